@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform::settings {
+
+// A settings file of "[section]" headers and "entry=value" lines, read and written entry by entry the way a
+// Windows settings file is: sections and entries match without regard to case, the first of two same-named
+// sections or entries wins, every other line is kept as it is. Texts are UTF-8 here and Windows-1254 on disk.
+
+// Longest value a read answers, in characters; a longer value is cut.
+inline constexpr std::size_t kMaxIniValueChars = 1024;
+
+// The value of the entry with blanks around it removed, or defaultValue when the file, the section or the
+// entry is missing.
+std::string ReadIniValue(std::string_view section, std::string_view entry, std::string_view defaultValue,
+                         const std::string& file);
+
+// Sets the entry, creating the section and the file as needed; the value is written without trailing blanks.
+// Answers false, leaving the file as it was, when it cannot be written (read-only file or folder).
+bool WriteIniValue(std::string_view section, std::string_view entry, std::string_view value, const std::string& file);
+
+// Removes the entry (its first occurrence). Answers false when the file cannot be written.
+bool RemoveIniEntry(std::string_view section, std::string_view entry, const std::string& file);
+
+} // namespace platform::settings
