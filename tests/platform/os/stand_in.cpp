@@ -1,0 +1,63 @@
+// Stand-in for a module program in tests: records the arguments it was started with, so that a test can
+// check the command line a real child process really received.
+//
+// It appends argv[0], argv[1], ... one per line, then a line "--end--", to the file named by the
+// environment variable TAVLO_STAND_IN_OUT (nothing is written when it is unset), and exits with the code
+// given in TAVLO_STAND_IN_EXIT (0 when unset). The whole record goes out in one write on a file opened for
+// appending, so records of children running at the same time do not interleave.
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+int ExitCodeFromEnvironment() {
+    const char* text = std::getenv("TAVLO_STAND_IN_EXIT");
+    if (text == nullptr || *text == '\0') {
+        return 0;
+    }
+    return std::atoi(text);
+}
+
+bool AppendRecord(const char* file, const std::string& record) {
+    int fd = ::open(file, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return false;
+    }
+    std::size_t done = 0;
+    while (done < record.size()) {
+        ssize_t n = ::write(fd, record.data() + done, record.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            ::close(fd);
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return ::close(fd) == 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const char* out = std::getenv("TAVLO_STAND_IN_OUT");
+    if (out != nullptr && *out != '\0') {
+        std::string record;
+        for (int i = 0; i < argc; ++i) {
+            record += argv[i];
+            record += '\n';
+        }
+        record += "--end--\n";
+        if (!AppendRecord(out, record)) {
+            // A test that reads the file must see that the stand-in could not write it.
+            return 125;
+        }
+    }
+    return ExitCodeFromEnvironment();
+}
