@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/store/store_error.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace platform::store {
+
+class FileManager;
+struct CursorState;
+
+// A walk over one open file in the order of one of its keys (or in record order), loading each record it
+// reads into the file's record buffer. Positions are key values plus the row number, so a page of n records
+// costs O(n) whatever the size of the file, and a delete or add between reads never disturbs the walk.
+// No statement stays active between calls, so a walk holds no lock while the caller waits.
+// A list window keeps one cursor per list; the file manager keeps one for its own reads.
+class Cursor {
+public:
+    explicit Cursor(FileManager& file);
+    ~Cursor();
+    Cursor(const Cursor&) = delete;
+    Cursor& operator=(const Cursor&) = delete;
+
+    // The key to walk by; empty: record order. Clears the range.
+    int SetOrder(std::string_view keyLabel);
+    // Limits the walk to records whose first `fields` key components equal those of the record buffer at
+    // the next Start/StartAt call (0: no limit).
+    void LimitRange(int fields);
+
+    void Start();   // next reads the first record, previous the last
+    void StartAt(); // next reads the first record at or after the key value in the buffer, previous the
+                    // last at or before it
+    // Next reads the record after the one at position, previous the one before it (the record itself need
+    // not exist any longer: the walk goes on from its key value).
+    int StartAfter(std::string_view position);
+
+    int Next();
+    int Previous();
+    std::string Position() const; // of the record last read here; empty when none
+
+    // Called by the file manager: the record last read was deleted through this connection.
+    void NoteDeletedCurrent();
+
+private:
+    int Read(bool forward);
+
+    FileManager& file_;
+    std::unique_ptr<CursorState> state_;
+};
+
+} // namespace platform::store
