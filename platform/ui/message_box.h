@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/store/error_manager.h"
+#include "platform/text/locale.h"
+
+class QWidget;
+
+namespace platform::ui {
+
+using MessageIcon = platform::store::MessageIcon;
+using Button = platform::text::Button;
+
+enum class MessageButtons { Ok, YesNo };
+
+// The dynamic property of the shown QMessageBox that names its icon (int of MessageIcon), so that a test can
+// tell the program's tick icon from no icon.
+inline constexpr const char* kMessageIconProperty = "tavloMessageIcon";
+
+// A modal message box: "|" in text starts a new line; the buttons carry the installed Turkish captions
+// ("&Tamam", "&Evet", "&Hayır"). Answers the chosen button; closing the box answers No for Yes/No, else Ok.
+Button ShowMessage(std::string_view text, std::string_view title, MessageIcon icon,
+                   MessageButtons buttons = MessageButtons::Ok, QWidget* owner = nullptr);
+
+// The error manager's messages shown as message boxes (any button list: OK, or Yes and No).
+Button PresentMessage(const platform::store::Message& message);
+
+} // namespace platform::ui
