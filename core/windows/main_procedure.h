@@ -1,0 +1,6 @@
+#pragma once
+
+// The console's top window: builds the main window, runs it until the user closes it and stores how it
+// ended in LastWindowResponse. The program's main code calls it once, after the settings file is open
+// and the locale is installed.
+void Main();
