@@ -21,7 +21,7 @@ struct DeploymentSettings {
 
 struct LoadResult {
     bool ok = false;
-    std::string error; // Turkish, for the user; names the file but holds no setting's value
+    std::string error; // Turkish, for the user, "|" between lines; names the file but holds no setting's value
 };
 
 inline constexpr const char* kDeploymentFileName = "tavlo-deployment.ini";
@@ -31,8 +31,8 @@ inline constexpr const char* kDeploymentEnvironment = "TAVLO_DEPLOYMENT";
 // programFolder (which ends in a separator).
 std::string DeploymentPath(std::string_view programFolder);
 
-// Reads section [Deployment] of the file into Deployment(). Fails, leaving Deployment() as it was, when the
-// file is missing or unreadable, lacks OwnerName, or can be read by anyone but its owner.
+// Reads section [Deployment] of the file (UTF-8 text, entry=value lines) into Deployment(). Fails, leaving Deployment()
+// as it was, when the file is missing or unreadable, lacks OwnerName, or can be read by anyone but its owner.
 LoadResult LoadDeployment(const std::string& path);
 
 // The process-wide deployment, set once at start.

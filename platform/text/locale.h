@@ -29,6 +29,7 @@ int CompareNoCase(std::string_view a, std::string_view b);
 
 std::string Upper(std::string_view s);
 std::string Lower(std::string_view s);
+// CompareNoCase answers 0: equal under the case pairs, trailing blanks not counting.
 bool EqualNoCase(std::string_view a, std::string_view b);
 
 // One character under the installed pairs (A-Z/a-z only before installation).

@@ -1,0 +1,73 @@
+#include "platform/settings/ini_file.h"
+
+#include "platform/settings/ini_text.h"
+#include "platform/settings/settings_file_io.h"
+#include "platform/text/chars.h"
+#include "platform/text/cp1254.h"
+
+#include <mutex>
+
+namespace platform::settings {
+
+namespace {
+
+// One read-modify-write of a settings file at a time within the process.
+std::mutex& FileLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+detail::IniText Load(const std::string& file) {
+    return detail::IniText::Parse(text::FromCp1254(detail::ReadWholeFile(file).value_or(std::string{})));
+}
+
+// A value is one line of the file: a line break inside it would turn its rest into lines of their own.
+std::string OneLine(std::string_view value) {
+    std::string line = text::Clip(value);
+    for (char& c : line) {
+        if (c == '\r' || c == '\n') {
+            c = ' ';
+        }
+    }
+    return text::Clip(line);
+}
+
+template <typename Edit> bool EditFile(const std::string& file, Edit edit) {
+    if (file.empty()) {
+        return false;
+    }
+    std::lock_guard guard(FileLock());
+    if (!detail::CanWrite(file)) {
+        return false;
+    }
+    detail::IniText ini = Load(file);
+    if (!edit(ini)) {
+        return true;
+    }
+    return detail::ReplaceFile(file, text::ToCp1254(ini.Serialize()));
+}
+
+} // namespace
+
+std::string ReadIniValue(std::string_view section, std::string_view entry, std::string_view defaultValue,
+                         const std::string& file) {
+    std::optional<std::string> value;
+    if (!file.empty()) {
+        std::lock_guard guard(FileLock());
+        value = Load(file).Find(section, entry);
+    }
+    return text::CutChars(value ? *value : defaultValue, kMaxIniValueChars);
+}
+
+bool WriteIniValue(std::string_view section, std::string_view entry, std::string_view value, const std::string& file) {
+    return EditFile(file, [&](detail::IniText& ini) {
+        ini.Set(section, entry, OneLine(value));
+        return true;
+    });
+}
+
+bool RemoveIniEntry(std::string_view section, std::string_view entry, const std::string& file) {
+    return EditFile(file, [&](detail::IniText& ini) { return ini.Remove(section, entry); });
+}
+
+} // namespace platform::settings

@@ -1,0 +1,142 @@
+#include "platform/settings/ini_manager.h"
+
+#include "platform/settings/ini_file.h"
+#include "platform/text/chars.h"
+#include "platform/text/number.h"
+
+#include <algorithm>
+#include <atomic>
+
+namespace platform::settings {
+
+namespace {
+
+constexpr std::size_t kMaxFileNameChars = 260;
+constexpr std::string_view kBookkeeping = "__Dont_Touch_Me__";
+constexpr std::string_view kSectors = "Sectors";
+// A damaged count must not make Setup read millions of entries.
+constexpr int kMaxSectors = 10000;
+
+constexpr std::string_view kMaximize = "Maximize";
+constexpr std::string_view kMinimize = "Minimize";
+constexpr std::string_view kXPos = "XPos";
+constexpr std::string_view kYPos = "YPos";
+constexpr std::string_view kWidth = "Width";
+constexpr std::string_view kHeight = "Height";
+
+std::string SectorEntry(int n) {
+    return std::string(kSectors) + "_" + std::to_string(n);
+}
+
+std::string_view YesNo(bool value) {
+    return value ? "Yes" : "No";
+}
+
+int WholeNumber(const std::string& text) {
+    return static_cast<int>(text::NumberFromText(text));
+}
+
+} // namespace
+
+void IniManager::Setup(std::string_view fileName, int kind, int root) {
+    (void)kind; // only settings files (kind 0) exist on this platform; root selects a registry hive
+    (void)root;
+    std::lock_guard guard(lock_);
+    fileName_ = text::CutChars(fileName, kMaxFileNameChars);
+    LoadPreserved();
+    sectors_.clear();
+    const int count = std::clamp(WholeNumber(ReadValue(kBookkeeping, kSectors, "")), 0, kMaxSectors);
+    for (int n = 1; n <= count; ++n) {
+        sectors_.push_back(ReadValue(kBookkeeping, SectorEntry(n), ""));
+    }
+}
+
+void IniManager::Shutdown() {
+    std::lock_guard guard(lock_);
+    WriteValue(kBookkeeping, kSectors, std::to_string(sectors_.size()));
+    for (std::size_t i = 0; i < sectors_.size(); ++i) {
+        WriteValue(kBookkeeping, SectorEntry(static_cast<int>(i + 1)), sectors_[i]);
+    }
+}
+
+std::string IniManager::ReadValue(std::string_view section, std::string_view entry, std::string_view defaultValue) {
+    std::lock_guard guard(lock_);
+    return ReadIniValue(section, entry, defaultValue, fileName_);
+}
+
+void IniManager::WriteValue(std::string_view section, std::string_view entry, std::string_view value) {
+    std::lock_guard guard(lock_);
+    WriteIniValue(section, entry, value, fileName_); // a file that cannot be written loses the write silently
+}
+
+void IniManager::LoadPreserved() {}
+
+void IniManager::RemoveEntry(std::string_view section, std::string_view entry) {
+    std::lock_guard guard(lock_);
+    RemoveIniEntry(section, entry, fileName_);
+}
+
+void IniManager::StorePreserved() {}
+
+void IniManager::LoadWindowPlacement(std::string_view section, WindowPlacementData& data, bool resizable) {
+    std::lock_guard guard(lock_);
+    const std::string maximize = ReadValue(section, kMaximize, "");
+    data.stored = maximize == "Yes" || maximize == "No";
+    if (!data.stored) {
+        return;
+    }
+    data.maximized = maximize == "Yes";
+    data.minimized = ReadValue(section, kMinimize, "") == "Yes";
+    data.x = WholeNumber(ReadValue(section, kXPos, std::to_string(data.x)));
+    data.y = WholeNumber(ReadValue(section, kYPos, std::to_string(data.y)));
+    if (resizable) {
+        data.width = WholeNumber(ReadValue(section, kWidth, std::to_string(data.width)));
+        data.height = WholeNumber(ReadValue(section, kHeight, std::to_string(data.height)));
+    }
+}
+
+void IniManager::StoreWindowPlacement(std::string_view section, const WindowPlacementData& data, bool resizable) {
+    std::lock_guard guard(lock_);
+    WriteValue(section, kMaximize, YesNo(data.maximized));
+    WriteValue(section, kMinimize, YesNo(data.minimized));
+    if (data.maximized || data.minimized) {
+        for (const auto entry : {kXPos, kYPos, kWidth, kHeight}) {
+            RemoveEntry(section, entry);
+        }
+        return;
+    }
+    WriteValue(section, kXPos, std::to_string(data.x));
+    WriteValue(section, kYPos, std::to_string(data.y));
+    if (resizable) {
+        WriteValue(section, kWidth, std::to_string(data.width));
+        WriteValue(section, kHeight, std::to_string(data.height));
+    }
+}
+
+std::string IniManager::FileName() const {
+    std::lock_guard guard(lock_);
+    return fileName_;
+}
+
+std::vector<std::string> IniManager::BookkeepingItems() const {
+    std::lock_guard guard(lock_);
+    return sectors_;
+}
+
+namespace {
+
+std::atomic<IniManager*> globalManager{nullptr};
+
+} // namespace
+
+IniManager& GlobalIniManager() {
+    static IniManager unopened;
+    IniManager* manager = globalManager.load();
+    return manager ? *manager : unopened;
+}
+
+void SetGlobalIniManager(IniManager* manager) {
+    globalManager.store(manager);
+}
+
+} // namespace platform::settings

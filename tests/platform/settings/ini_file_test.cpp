@@ -1,0 +1,151 @@
+#include "platform/settings/ini_file.h"
+
+#include "settings_fixture.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+using namespace platform::settings;
+
+using IniFile = SettingsFileFolder;
+
+// A file as users and other programs leave it: garbage, comments, lines without "=", a section given twice,
+// the same entry twice, odd blanks and case, quotes, a Turkish value in Windows-1254.
+const std::string kMessy = "stray=before any section\r\n"
+                           "garbage line without equals\r\n"
+                           "[Main]\r\n"
+                           "XPos=10\r\n"
+                           "  ypos  =  20  \r\n"
+                           "XPOS=99\r\n"
+                           "; Width=5\r\n"
+                           "Height\r\n"
+                           "=nameless\r\n"
+                           "Quoted=\"  spaced  \"\r\n"
+                           "Half=\"open\r\n"
+                           "Path=C:\\Firma \xDE\xFD\x6B\r\n"
+                           "\r\n"
+                           "[ preserved ]\r\n"
+                           "Glo:RunMany=1\r\n"
+                           "[main]\r\n"
+                           "XPos=777\r\n"
+                           "Width=300\r\n"
+                           "[Broken\r\n"
+                           "Key=in broken\r\n";
+
+TEST_F(IniFile, ReadsWhatAWindowsSettingsFileWouldRead) {
+    WriteBytes(file_, kMessy);
+    const struct {
+        const char* section;
+        const char* entry;
+        const char* expected;
+    } cases[] = {
+        {"Main", "XPos", "10"},
+        {"MAIN", "xpos", "10"},
+        {"Main", "YPos", "20"},
+        {"Main", "Width", "(default)"},
+        {"Main", "Height", "(default)"},
+        {"Main", "", "(default)"},
+        {"Main", "Quoted", "  spaced  "},
+        {"Main", "Half", "\"open"},
+        {"Main", "Path", "C:\\Firma Şık"},
+        {"Preserved", "Glo:RunMany", "1"},
+        {"Nowhere", "XPos", "(default)"},
+        {"Broken", "Key", "in broken"},
+        {"", "stray", "(default)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReadIniValue(c.section, c.entry, "(default)", file_), c.expected) << c.section << "/" << c.entry;
+    }
+}
+
+TEST_F(IniFile, AMissingFileReadsAsEmptyAndTheFirstWriteCreatesIt) {
+    EXPECT_EQ(ReadIniValue("Preserved", "Glo:RunMany", "", file_), "");
+    EXPECT_TRUE(WriteIniValue("Preserved", "Glo:RunMany", "0", file_));
+    EXPECT_TRUE(WriteIniValue("Preserved", "Glo:BUTIL_Path", "", file_));
+    EXPECT_EQ(ReadBytes(file_), "[Preserved]\r\nGlo:RunMany=0\r\nGlo:BUTIL_Path=\r\n");
+}
+
+TEST_F(IniFile, ValuesAreCutAt1024CharactersOnRead) {
+    const std::string longValue(5000, '\xFE'); // 5000 times ş on disk
+    WriteBytes(file_, "[S]\r\nLong=" + longValue + "\r\nAfter=ok\r\n");
+    std::string expected;
+    for (int i = 0; i < 1024; ++i) {
+        expected += "ş";
+    }
+    EXPECT_EQ(ReadIniValue("S", "Long", "", file_), expected);
+    EXPECT_EQ(ReadIniValue("S", "After", "", file_), "ok");
+}
+
+struct LineEnds {
+    const char* name;
+    const char* end;
+};
+
+class IniFileLineEnds : public IniFile, public ::testing::WithParamInterface<LineEnds> {
+protected:
+    std::string Lines(std::initializer_list<const char*> lines) const {
+        std::string out;
+        for (const char* line : lines) {
+            out += line;
+            out += GetParam().end;
+        }
+        return out;
+    }
+};
+
+TEST_P(IniFileLineEnds, WritesChangeOnlyTheirOwnLine) {
+    WriteBytes(file_,
+               Lines({"junk ]]] [", "[Main]", "XPos=10", "no equals here", "", "[Main]", "XPos=5", "[Other]", "A=1"}));
+    EXPECT_EQ(ReadIniValue("Main", "XPos", "", file_), "10");
+    ASSERT_TRUE(WriteIniValue("main", "xpos", "42   ", file_));
+    ASSERT_TRUE(WriteIniValue("Main", "YPos", "7", file_));
+    ASSERT_TRUE(WriteIniValue("New", "Şube", "Çankaya", file_));
+    ASSERT_TRUE(RemoveIniEntry("Other", "A", file_));
+    EXPECT_EQ(ReadBytes(file_), Lines({"junk ]]] [", "[Main]", "XPos=42", "no equals here", "YPos=7", "", "[Main]",
+                                       "XPos=5", "[Other]", "[New]", "\xDE\x75\x62\x65=\xC7\x61nkaya"}));
+    EXPECT_EQ(ReadIniValue("New", "ŞUBE", "", file_), "Çankaya");
+}
+
+INSTANTIATE_TEST_SUITE_P(, IniFileLineEnds, ::testing::Values(LineEnds{"CrLf", "\r\n"}, LineEnds{"Lf", "\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(IniFile, ALastLineWithoutLineEndGetsOneBeforeTheNextLine) {
+    WriteBytes(file_, "[A]\nX=1");
+    ASSERT_TRUE(WriteIniValue("A", "Y", "2", file_));
+    ASSERT_TRUE(WriteIniValue("B", "Z", "3", file_));
+    EXPECT_EQ(ReadBytes(file_), "[A]\nX=1\nY=2\n[B]\nZ=3\n");
+}
+
+TEST_F(IniFile, AValueStaysOnItsOwnLine) {
+    ASSERT_TRUE(WriteIniValue("A", "X", "one\r\n[Injected]\r\nY=2", file_));
+    EXPECT_EQ(ReadIniValue("Injected", "Y", "(none)", file_), "(none)");
+    EXPECT_EQ(ReadIniValue("A", "X", "", file_), "one  [Injected]  Y=2");
+}
+
+TEST_F(IniFile, AReadOnlyFileLosesWritesAndStaysAsItWas) {
+    WriteBytes(file_, kMessy);
+    ASSERT_EQ(::chmod(file_.c_str(), 0444), 0);
+    EXPECT_FALSE(WriteIniValue("Main", "XPos", "1", file_));
+    EXPECT_FALSE(RemoveIniEntry("Main", "XPos", file_));
+    EXPECT_EQ(ReadBytes(file_), kMessy);
+    EXPECT_EQ(ReadIniValue("Main", "XPos", "", file_), "10");
+}
+
+TEST_F(IniFile, AReadOnlyFolderGetsNoNewFile) {
+    ASSERT_EQ(::chmod(folder_.c_str(), 0555), 0);
+    EXPECT_FALSE(WriteIniValue("Main", "XPos", "1", file_));
+    EXPECT_FALSE(std::filesystem::exists(file_));
+}
+
+TEST_F(IniFile, AReplacedFileKeepsItsPermissions) {
+    WriteBytes(file_, "[A]\r\nX=1\r\n");
+    ASSERT_EQ(::chmod(file_.c_str(), 0640), 0);
+    ASSERT_TRUE(WriteIniValue("A", "X", "2", file_));
+    struct stat st {};
+    ASSERT_EQ(::stat(file_.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1) << "no temporary file left";
+}
+
+} // namespace
