@@ -27,7 +27,6 @@ struct DirectoryEntry {
 // Appends one entry per name matching the pattern at the end of pathWithPattern, in the order the file
 // system returns them. Entries that are hidden, system or folders are listed only when the filter
 // shares one of their bits; every other entry is always listed.
-void ListDirectory(std::vector<DirectoryEntry>& queue, std::string_view pathWithPattern,
-                   std::uint8_t attributeFilter);
+void ListDirectory(std::vector<DirectoryEntry>& queue, std::string_view pathWithPattern, std::uint8_t attributeFilter);
 
 } // namespace platform::os

@@ -5,12 +5,17 @@
 // environment variable TAVLO_STAND_IN_OUT (nothing is written when it is unset), and exits with the code
 // given in TAVLO_STAND_IN_EXIT (0 when unset). The whole record goes out in one write on a file opened for
 // appending, so records of children running at the same time do not interleave.
+//
+// With TAVLO_STAND_IN_HOLD naming a file, it then stays alive until that file exists (at most 20 seconds)
+// and appends "released" or "timeout": a test can so tell whether its caller waited for it.
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -43,6 +48,21 @@ bool AppendRecord(const char* file, const std::string& record) {
     return ::close(fd) == 0;
 }
 
+// Answers whether the release file appeared in time.
+bool HoldUntilReleased(const char* releaseFile) {
+    struct timespec step {
+        0, 10 * 1000 * 1000
+    };
+    for (int i = 0; i < 2000; ++i) {
+        struct stat st {};
+        if (::stat(releaseFile, &st) == 0) {
+            return true;
+        }
+        ::nanosleep(&step, nullptr);
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -57,6 +77,10 @@ int main(int argc, char** argv) {
         if (!AppendRecord(out, record)) {
             // A test that reads the file must see that the stand-in could not write it.
             return 125;
+        }
+        const char* hold = std::getenv("TAVLO_STAND_IN_HOLD");
+        if (hold != nullptr && *hold != '\0') {
+            AppendRecord(out, HoldUntilReleased(hold) ? "released\n" : "timeout\n");
         }
     }
     return ExitCodeFromEnvironment();

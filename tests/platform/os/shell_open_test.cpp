@@ -1,0 +1,98 @@
+#include "platform/os/shell_open.h"
+
+#include "os_temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using namespace platform::os;
+using os_test::EnvironmentChange;
+using os_test::TempFolder;
+namespace fs = std::filesystem;
+
+class ShellOpenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        os_test::MakeFolder(tmp.path() / "firm" / "FENTAL" / "2024");
+        os_test::WriteText(tmp.path() / "firm" / "notes.txt", "n");
+    }
+    TempFolder tmp;
+};
+
+TEST_F(ShellOpenTest, MissingItemsAnswerFileOrPathNotFound) {
+    ShellTools tools = FindShellTools();
+    struct Case {
+        std::string path;
+        int expected;
+    };
+    const std::string root = tmp.path().string();
+    const Case cases[] = {
+        {root + "/firm/missing.txt", kShellFileNotFound},
+        // A year folder deleted while the list still shows it: its module folder is there.
+        {root + "/firm/FENTAL/2023/", kShellFileNotFound},
+        {root + "\\firm\\FENTAL\\2023\\", kShellFileNotFound},
+        {root + "/firm/SUVANI/2024/", kShellPathNotFound},
+        {root + "/gone/FENTAL/2024/", kShellPathNotFound},
+        {root + "/firm/notes.txt/inside", kShellPathNotFound},
+        {root + "/firm/notes.txt/", kShellPathNotFound},
+        {"", kShellFileNotFound},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ShellOpenDecision(c.path, tools), c.expected) << c.path;
+        EXPECT_EQ(ShellOpenDecision(c.path, ShellTools{}), c.expected) << c.path << " without tools";
+        // The real call decides the same and starts nothing for these.
+        EXPECT_EQ(ShellExecuteOpen(c.path), c.expected) << c.path;
+    }
+}
+
+TEST_F(ShellOpenTest, UnsearchableFolderAnswersAccessDenied) {
+    fs::path locked = tmp.path() / "locked";
+    os_test::MakeFolder(locked / "inside");
+    fs::permissions(locked, fs::perms::none);
+    if (fs::exists(locked / "inside")) {
+        GTEST_SKIP() << "this user searches folders without permission (root)";
+    }
+    EXPECT_EQ(ShellOpenDecision((locked / "inside").string(), FindShellTools()), kShellAccessDenied);
+}
+
+TEST_F(ShellOpenTest, WithoutAnOpenerNothingIsAssociated) {
+    ShellTools none;
+    EXPECT_EQ(ShellOpenDecision((tmp.path() / "firm" / "notes.txt").string(), none), kShellNoAssociation);
+    EXPECT_EQ(ShellOpenDecision(tmp / "firm/FENTAL/2024/", none), kShellNoAssociation);
+    ShellTools openerOnly{"/usr/bin/xdg-open", ""};
+    EXPECT_EQ(ShellOpenDecision(tmp / "firm", openerOnly), kShellNoAssociation);
+}
+
+// The desktop's own type database, pointed at folders of this test, decides whether an application is
+// registered for folders.
+TEST_F(ShellOpenTest, TheDesktopDatabaseDecidesWhetherAnApplicationIsRegistered) {
+    ShellTools tools = FindShellTools();
+    if (tools.opener.empty() || tools.mimeQuery.empty()) {
+        GTEST_SKIP() << "the desktop's opener (xdg-utils) is not installed";
+    }
+    TempFolder desktop;
+    fs::path config = desktop.path() / "config";
+    fs::path data = desktop.path() / "data";
+    os_test::MakeFolder(config);
+    os_test::MakeFolder(data / "applications");
+    EnvironmentChange configHome("XDG_CONFIG_HOME", config.c_str());
+    EnvironmentChange configDirs("XDG_CONFIG_DIRS", config.c_str());
+    EnvironmentChange dataHome("XDG_DATA_HOME", data.c_str());
+    EnvironmentChange dataDirs("XDG_DATA_DIRS", data.c_str());
+    EnvironmentChange desktopName("XDG_CURRENT_DESKTOP", nullptr);
+
+    std::string folder = tmp / "firm/FENTAL/2024/";
+    EXPECT_EQ(ShellOpenDecision(folder, tools), kShellNoAssociation);
+
+    os_test::WriteText(data / "applications" / "tavlo-test-files.desktop",
+                       "[Desktop Entry]\nType=Application\nName=Files\nExec=true %f\n");
+    os_test::WriteText(config / "mimeapps.list", "[Default Applications]\ninode/directory=tavlo-test-files.desktop\n");
+    EXPECT_EQ(ShellOpenDecision(folder, tools), kShellOpened);
+    EXPECT_GT(kShellOpened, 32);
+    EXPECT_EQ(ShellOpenDecision(tmp / "firm/notes.txt", tools), kShellNoAssociation) << "only folders are registered";
+}
+
+} // namespace
