@@ -57,7 +57,8 @@ void InitCommandLine(int argc, char** argv) {
         std::string_view arg = argv[i];
         // The program name knows no escapes; it can only be grouped by quotes.
         if (i == 0) {
-            line += arg.find_first_of(" \t") != std::string_view::npos ? "\"" + std::string(arg) + "\"" : arg;
+            bool group = arg.find_first_of(" \t") != std::string_view::npos;
+            line.append(group ? "\"" : "").append(arg).append(group ? "\"" : "");
         } else {
             line += NeedsQuotes(arg) ? Quote(arg) : std::string(arg);
         }
