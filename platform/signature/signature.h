@@ -1,0 +1,26 @@
+#pragma once
+
+// The signature library behind the module launch and the updater's install: Authenticode verification of
+// Windows programs and libraries (PE files) against the deployment's trusted roots.
+
+#include <string>
+
+namespace platform::signature {
+
+// Answers 0 when the file's signature verifies, any other value when it does not. In both cases the buffer
+// receives a zero-terminated English text that names the outcome (cut to length - 1 bytes, never splitting a
+// UTF-8 sequence); a length of 0 or less writes nothing. A file without a signature does not verify: its text
+// is "The file is not signed" followed by CR LF.
+int VerifySignature(const char* path, char* buffer, int length);
+
+// Answers 0 when the signer's details could be read; the buffer then holds the signer's subject, issuer,
+// serial number and validity period, one per line ending in CR LF. Any other value: the buffer holds the
+// reason. The buffer rules are those of VerifySignature. This call reads; it does not verify.
+int ReturnSigningInfo(const char* path, char* buffer, int length);
+
+// The PEM file of the trusted roots for signers and timestamp authorities (the deployment's TrustedRoots).
+// An empty path means the system's default trust store. Kept for the whole process; safe to call at any time.
+void SetTrustedRoots(const std::string& pemPath);
+std::string TrustedRoots();
+
+} // namespace platform::signature

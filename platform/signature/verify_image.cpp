@@ -1,0 +1,75 @@
+#include "platform/signature/verify_image.h"
+
+#include "platform/signature/authenticode.h"
+#include "platform/signature/image_hash.h"
+#include "platform/signature/signer_checks.h"
+#include "platform/signature/timestamp.h"
+#include "platform/signature/trust_store.h"
+
+#include <openssl/err.h>
+#include <openssl/x509v3.h>
+
+namespace platform::signature {
+
+namespace {
+
+Verdict Refused(std::string text) {
+    return Verdict{false, std::move(text)};
+}
+
+std::variant<Authenticode, std::string> ReadSignature(Bytes file) {
+    auto parsed = ParsePe(file);
+    if (auto* error = std::get_if<PeError>(&parsed))
+        return error->text;
+    const PeLayout& layout = std::get<PeLayout>(parsed);
+    auto blob = SignatureBlob(file, layout);
+    if (auto* error = std::get_if<PeError>(&blob))
+        return error->text;
+    return ReadAuthenticode(std::get<Bytes>(blob));
+}
+
+std::string CheckImageHash(Bytes file, const Authenticode& authenticode) {
+    const PeLayout layout = std::get<PeLayout>(ParsePe(file));
+    const auto hash = ImageHash(file, layout, authenticode.digestType);
+    if (!hash)
+        return "The file's image hash cannot be computed";
+    if (*hash != authenticode.imageDigest)
+        return "The file's image hash does not match its signature";
+    return {};
+}
+
+std::string CheckSignerChain(const Authenticode& authenticode, const std::string& trustedRoots,
+                             std::optional<std::time_t> at) {
+    auto loaded = LoadTrustStore(trustedRoots);
+    if (auto* error = std::get_if<std::string>(&loaded))
+        return *error;
+    const std::string chain = CheckChain(std::get<StorePtr>(loaded).get(), authenticode.signerCertificate,
+                                         authenticode.pkcs7->d.sign->cert, at);
+    if (!chain.empty())
+        return "The signing certificate is not trusted: " + chain;
+    return {};
+}
+
+} // namespace
+
+Verdict VerifyImage(Bytes file, const std::string& trustedRoots) {
+    ERR_clear_error();
+    auto read = ReadSignature(file);
+    if (auto* error = std::get_if<std::string>(&read))
+        return Refused(*error);
+    const Authenticode& authenticode = std::get<Authenticode>(read);
+    if (std::string error = CheckImageHash(file, authenticode); !error.empty())
+        return Refused(error);
+    if (std::string error = CheckSignerSignature(authenticode); !error.empty())
+        return Refused(error);
+    if (!HasExtendedKeyUsage(authenticode.signerCertificate, XKU_CODE_SIGN))
+        return Refused("The signing certificate lacks the code-signing usage");
+    const TimestampCheck timestamp = CheckTimestamp(authenticode, trustedRoots);
+    if (!timestamp.error.empty())
+        return Refused(timestamp.error);
+    if (std::string error = CheckSignerChain(authenticode, trustedRoots, timestamp.time); !error.empty())
+        return Refused(error);
+    return Verdict{true, "The file's signature is verified"};
+}
+
+} // namespace platform::signature

@@ -1,0 +1,87 @@
+#include "signature_test_support.h"
+#include "support/signature_pe_writer.h"
+
+namespace tavlo::test {
+namespace {
+
+constexpr const char* kVerified = "The file's signature is verified\r\n";
+
+struct FileCase {
+    const char* file;
+    int result;
+    const char* text; // the whole text, or its start when it ends in OpenSSL's own words
+};
+
+// What each kind of signed file answers under the test root.
+const FileCase kFileCases[] = {
+    {"valid.exe", 0, kVerified},
+    {"valid-pe32plus.exe", 0, kVerified},
+    {"valid-sha1.exe", 0, kVerified},
+    {"unsigned.exe", 1, "The file is not signed\r\n"},
+    {"other-root.exe", 1, "The signing certificate is not trusted: unable to get local issuer certificate\r\n"},
+    {"server-usage.exe", 1, "The signing certificate lacks the code-signing usage\r\n"},
+    {"no-extended-usage.exe", 1, "The signing certificate lacks the code-signing usage\r\n"},
+    {"expired.exe", 1, "The signing certificate is not trusted: certificate has expired\r\n"},
+    {"expired-timestamped.exe", 0, kVerified},
+    {"expired-late-timestamp.exe", 1, "The signing certificate is not trusted: certificate has expired\r\n"},
+    // The TSA chain is checked at the timestamp's time: this TSA certificate starts only after it.
+    {"tsa-not-yet-valid.exe", 1,
+     "The signature's timestamp is not valid: certificate verify error (Verify error:certificate is not yet valid)"},
+    {"tsa-other-root.exe", 1,
+     "The signature's timestamp is not valid: certificate verify error (Verify error:unable to get local issuer "
+     "certificate)"},
+};
+
+TEST_F(SignatureTest, EachSignedFileGivesItsAnswer) {
+    for (const FileCase& c : kFileCases) {
+        SCOPED_TRACE(c.file);
+        const Answer answer = Verify(Files().File(c.file));
+        EXPECT_EQ(answer.result, c.result) << answer.text;
+        EXPECT_EQ(answer.text.substr(0, std::string(c.text).size()), c.text);
+        EXPECT_TRUE(answer.text.ends_with("\r\n")) << answer.text;
+    }
+}
+
+} // namespace
+} // namespace tavlo::test
+
+namespace tavlo::test {
+namespace {
+
+using platform::signature::SetTrustedRoots;
+
+// The roots decide: under the unrelated root only the file signed under it verifies.
+TEST_F(SignatureTest, TheTrustedRootsSettingDecidesWhichSignerIsTrusted) {
+    SetTrustedRoots(Files().otherRoots.string());
+    EXPECT_EQ(Verify(Files().File("other-root.exe")).result, 0);
+    const Answer valid = Verify(Files().File("valid.exe"));
+    EXPECT_NE(valid.result, 0);
+    EXPECT_EQ(valid.text, "The signing certificate is not trusted: unable to get local issuer certificate\r\n");
+}
+
+// An empty setting means the system's store, which does not hold the test root.
+TEST_F(SignatureTest, AnEmptySettingUsesTheSystemStore) {
+    SetTrustedRoots("");
+    const Answer valid = Verify(Files().File("valid.exe"));
+    EXPECT_NE(valid.result, 0);
+    EXPECT_EQ(valid.text, "The signing certificate is not trusted: unable to get local issuer certificate\r\n");
+}
+
+TEST_F(SignatureTest, AnUnreadableRootsFileRefusesEverySignature) {
+    const auto missing = Files().File("no-such-roots.pem");
+    SetTrustedRoots(missing.string());
+    const Answer valid = Verify(Files().File("valid.exe"));
+    EXPECT_NE(valid.result, 0);
+    EXPECT_TRUE(valid.text.starts_with("The trusted roots file " + missing.string() + " cannot be read: "))
+        << valid.text;
+
+    const auto empty = Files().File("empty-roots.pem");
+    WriteBytes(empty, {});
+    SetTrustedRoots(empty.string());
+    const Answer none = Verify(Files().File("valid.exe"));
+    EXPECT_NE(none.result, 0);
+    EXPECT_TRUE(none.text.starts_with("The trusted roots file " + empty.string())) << none.text;
+}
+
+} // namespace
+} // namespace tavlo::test
