@@ -33,16 +33,17 @@ public:
     void Start();   // next reads the first record, previous the last
     void StartAt(); // next reads the first record at or after the key value in the buffer, previous the
                     // last at or before it
-    // Next reads the record after the one at position, previous the one before it (the record itself need
-    // not exist any longer: the walk goes on from its key value).
+    // Next reads the record after the one at position, previous the one before it; kNotFound when no
+    // record is at that position any more.
     int StartAfter(std::string_view position);
 
     int Next();
     int Previous();
     std::string Position() const; // of the record last read here; empty when none
 
-    // Called by the file manager: the record last read was deleted through this connection.
-    void NoteDeletedCurrent();
+    // Called by the file manager after it deleted record id through this cursor's connection: when nothing
+    // else was written in between, the rows read ahead still follow the deleted one and stay valid.
+    void CarryAcrossDelete(std::int64_t id, std::uint64_t generationBefore, std::uint64_t generationAfter);
 
 private:
     int Read(bool forward);

@@ -14,6 +14,7 @@ namespace platform::store {
 
 class Cursor;
 struct OpenFileState;
+struct Row;
 
 // Where a file's records live.
 enum class StoreKind {
@@ -99,6 +100,8 @@ private:
     friend struct OpenFileAccess;
 
     const KeyDefinition* RegisteredKey(std::string_view label);
+    int TakeFirstRow(int rc, Row& row);
+    int RefuseWrite(bool needsCurrent);
     int Fail(int code, std::string text);
     int OpenCounted();
     std::string MessageFileName() const;

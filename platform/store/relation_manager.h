@@ -61,6 +61,7 @@ public:
 private:
     void EnsureRelations();
     std::vector<RelationManager*> Closure();
+    int ForEachFile(int (FileManager::*operation)());
 
     FileManager* file_ = nullptr;
     bool useTransactions_ = false;

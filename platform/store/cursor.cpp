@@ -1,0 +1,234 @@
+#include "platform/store/cursor.h"
+
+#include "platform/store/file_manager.h"
+#include "platform/store/open_state.h"
+#include "platform/store/sql_text.h"
+
+#include <deque>
+#include <limits>
+
+namespace platform::store {
+
+namespace {
+
+// Read-ahead grows from a few rows (a lookup reads one or two) to a page's worth.
+constexpr std::size_t kFirstBatch = 4;
+constexpr std::size_t kLargestBatch = 64;
+
+} // namespace
+
+std::uint64_t OpenFileState::Generation() {
+    if (shared) {
+        return shared->changes.load();
+    }
+    sqlite3_stmt* statement = db.Prepare("PRAGMA data_version");
+    std::uint64_t version = 0;
+    if (statement != nullptr) {
+        StatementUse use(statement);
+        if (sqlite3_step(statement) == SQLITE_ROW) {
+            version = static_cast<std::uint64_t>(sqlite3_column_int64(statement, 0));
+        }
+    }
+    return (version << 32) + ownWrites;
+}
+
+struct CursorState {
+    const KeyDefinition* key = nullptr;
+    std::vector<int> keyFields; // field index of each key component
+    std::size_t rangeFields = 0;
+
+    // Where the next read starts: at an edge, or strictly after (before) the anchor's key and row number.
+    bool atEdge = true;
+    std::vector<Value> rangeValues;
+    std::vector<Value> anchorKey;
+    std::int64_t anchorId = 0;
+    bool hasLast = false;
+
+    std::deque<Row> ahead;
+    bool aheadForward = true;
+    std::uint64_t aheadGeneration = 0;
+    std::size_t batch = kFirstBatch;
+
+    void Forget() {
+        ahead.clear();
+        hasLast = false;
+        batch = kFirstBatch;
+    }
+    std::vector<Value> KeyOf(const Row& row) const {
+        std::vector<Value> out;
+        for (int index : keyFields) {
+            out.push_back(row.values[static_cast<std::size_t>(index)]);
+        }
+        return out;
+    }
+};
+
+Cursor::Cursor(FileManager& file) : file_(file), state_(std::make_unique<CursorState>()) {}
+
+Cursor::~Cursor() = default;
+
+int Cursor::SetOrder(std::string_view keyLabel) {
+    CursorState& s = *state_;
+    const RecordSchema* schema = file_.schema_;
+    s.key = keyLabel.empty() || schema == nullptr ? nullptr : schema->FindKey(keyLabel);
+    s.keyFields.clear();
+    s.rangeFields = 0;
+    s.Forget();
+    s.atEdge = true;
+    if (s.key == nullptr) {
+        return keyLabel.empty() ? kNoError : kBadDeclaration;
+    }
+    for (const auto& component : s.key->components) {
+        s.keyFields.push_back(schema->FieldIndex(component.field));
+    }
+    return kNoError;
+}
+
+void Cursor::LimitRange(int fields) {
+    state_->rangeFields = fields < 0 ? 0 : std::min<std::size_t>(fields, state_->keyFields.size());
+}
+
+namespace {
+
+std::vector<Value> BufferKey(const FileManager& file, const std::vector<int>& keyFields) {
+    std::vector<Value> out;
+    for (int index : keyFields) {
+        out.push_back(FieldValue(file.Schema()->fields[static_cast<std::size_t>(index)], file.Record()));
+    }
+    return out;
+}
+
+} // namespace
+
+void Cursor::Start() {
+    CursorState& s = *state_;
+    s.Forget();
+    s.atEdge = true;
+    s.rangeValues = BufferKey(file_, s.keyFields);
+    s.rangeValues.resize(s.rangeFields);
+}
+
+void Cursor::StartAt() {
+    CursorState& s = *state_;
+    s.Forget();
+    s.atEdge = false;
+    s.anchorKey = BufferKey(file_, s.keyFields);
+    s.rangeValues.assign(s.anchorKey.begin(), s.anchorKey.begin() + static_cast<long>(s.rangeFields));
+    s.anchorId = 0; // resolved by the direction of the first read
+}
+
+int Cursor::StartAfter(std::string_view position) {
+    int rc = file_.TryReget(position);
+    if (rc != kNoError) {
+        return rc;
+    }
+    CursorState& s = *state_;
+    s.Forget();
+    s.atEdge = false;
+    s.hasLast = true;
+    s.anchorKey = BufferKey(file_, s.keyFields);
+    s.anchorId = file_.open_->currentId;
+    s.rangeValues.assign(s.anchorKey.begin(), s.anchorKey.begin() + static_cast<long>(s.rangeFields));
+    return kNoError;
+}
+
+std::string Cursor::Position() const {
+    return state_->hasLast ? std::to_string(state_->anchorId) : std::string();
+}
+
+void Cursor::CarryAcrossDelete(std::int64_t id, std::uint64_t before, std::uint64_t after) {
+    CursorState& s = *state_;
+    if (s.hasLast && s.anchorId == id && s.aheadGeneration == before) {
+        s.aheadGeneration = after;
+    }
+}
+
+int Cursor::Next() {
+    return Read(true);
+}
+int Cursor::Previous() {
+    return Read(false);
+}
+
+namespace {
+
+// Runs one step of the walk and appends what it finds to rows.
+int RunStep(OpenFileState& open, const RecordSchema& schema, const KeyDefinition* key, std::size_t eqCount, Bound bound,
+            bool forward, const std::vector<Value>& key_values, std::int64_t anchorId, std::size_t limit,
+            std::deque<Row>& rows) {
+    sqlite3_stmt* statement = open.db.Prepare(WalkSql(schema, key, eqCount, bound, forward));
+    if (statement == nullptr) {
+        return kSystemError;
+    }
+    StatementUse use(statement);
+    int parameter = 1;
+    for (std::size_t i = 0; i < eqCount; ++i) {
+        BindValue(statement, parameter++, key_values[i]);
+    }
+    if (bound == Bound::Component) {
+        BindValue(statement, parameter++, key_values[eqCount]);
+    } else if (bound == Bound::RowId) {
+        sqlite3_bind_int64(statement, parameter++, anchorId);
+    }
+    sqlite3_bind_int64(statement, parameter, static_cast<sqlite3_int64>(limit));
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        rows.push_back(ReadRow(statement, schema));
+    }
+    return rc == SQLITE_DONE ? kNoError : (rc == SQLITE_BUSY ? kBusy : kSystemError);
+}
+
+} // namespace
+
+int Cursor::Read(bool forward) {
+    OpenFileState* open = file_.open_.get();
+    if (open == nullptr) {
+        return file_.Fail(kNotOpen, {});
+    }
+    CursorState& s = *state_;
+    const RecordSchema& schema = *file_.schema_;
+    auto guard = open->Lock();
+    std::uint64_t generation = open->Generation();
+    if (s.ahead.empty() || s.aheadForward != forward || s.aheadGeneration != generation) {
+        s.ahead.clear();
+        std::size_t components = s.keyFields.size();
+        if (s.atEdge && !s.hasLast) {
+            int rc =
+                RunStep(*open, schema, s.key, s.rangeFields, Bound::None, forward, s.rangeValues, 0, s.batch, s.ahead);
+            if (rc != kNoError) {
+                return file_.Fail(rc, open->db.Message());
+            }
+        } else {
+            // Not read yet from StartAt: every record with the key value itself counts, in either direction.
+            std::int64_t anchorId = s.hasLast ? s.anchorId
+                                              : (forward ? std::numeric_limits<std::int64_t>::min()
+                                                         : std::numeric_limits<std::int64_t>::max());
+            for (std::size_t eq = components + 1; eq-- > s.rangeFields && s.ahead.size() < s.batch;) {
+                Bound bound = eq == components ? Bound::RowId : Bound::Component;
+                int rc = RunStep(*open, schema, s.key, eq, bound, forward, s.anchorKey, anchorId,
+                                 s.batch - s.ahead.size(), s.ahead);
+                if (rc != kNoError) {
+                    return file_.Fail(rc, open->db.Message());
+                }
+            }
+        }
+        s.aheadForward = forward;
+        s.aheadGeneration = generation;
+        s.batch = std::min(s.batch * 2, kLargestBatch);
+    }
+    if (s.ahead.empty()) {
+        return file_.Fail(kEndOfFile, {});
+    }
+    Row row = std::move(s.ahead.front());
+    s.ahead.pop_front();
+    s.hasLast = true;
+    s.atEdge = false;
+    s.anchorKey = s.KeyOf(row);
+    s.anchorId = row.id;
+    open->TakeCurrent(schema, std::move(row), file_.record_);
+    file_.errorCode_ = kNoError;
+    file_.errorText_.clear();
+    return kNoError;
+}
+
+} // namespace platform::store

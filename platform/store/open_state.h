@@ -1,0 +1,52 @@
+#pragma once
+
+// Internal to the store: what an open file manager holds.
+
+#include "platform/store/memory_tables.h"
+#include "platform/store/record_io.h"
+#include "platform/store/sqlite_db.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace platform::store {
+
+struct OpenFileState {
+    Database db;
+    bool readOnly = false;
+    std::shared_ptr<SharedTable> shared; // set for in-memory tables
+    std::uint64_t ownWrites = 0;         // writes through this connection (files)
+
+    // The record last read, fetched or added: what a change or a delete acts on, as it was read.
+    bool hasCurrent = false;
+    std::int64_t currentId = 0;
+    std::vector<Value> snapshot;
+
+    // Serialises a statement on an in-memory table with every other connection to it; a no-op for files,
+    // whose locking is the engine's.
+    std::unique_lock<std::mutex> Lock() {
+        return shared ? std::unique_lock<std::mutex>(shared->lock) : std::unique_lock<std::mutex>();
+    }
+    void NoteWrite() {
+        if (shared) {
+            ++shared->changes;
+        } else {
+            ++ownWrites;
+        }
+    }
+    // Changes whenever any connection has written since the last call (callers hold Lock()).
+    std::uint64_t Generation();
+
+    // Loads a row read from the store into the record and makes it the current record.
+    void TakeCurrent(const RecordSchema& schema, Row&& row, void* record) {
+        LoadRecord(schema, row, record);
+        hasCurrent = true;
+        currentId = row.id;
+        snapshot = std::move(row.values);
+    }
+};
+
+} // namespace platform::store

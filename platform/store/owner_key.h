@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+namespace platform::store {
+
+// The raw key of the files encrypted under an owner name, in the engine's raw-key form ("x'<64 hex>'").
+// Derived once per process and owner name (PBKDF2-HMAC-SHA256): an open then skips the engine's own
+// derivation, which costs tens of milliseconds. Empty when the derivation fails.
+std::string RawKeyForOwner(const std::string& ownerName);
+
+} // namespace platform::store

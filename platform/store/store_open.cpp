@@ -1,0 +1,231 @@
+#include "platform/store/store_open.h"
+
+#include "platform/store/owner_key.h"
+#include "platform/store/schema_check.h"
+#include "platform/store/store_error.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform::store {
+
+namespace {
+
+StoreAnswer Failure(int code, const std::string& detail = {}) {
+    return {code, AnswerText(code, detail)};
+}
+
+StoreAnswer ErrnoFailure(int code, int error) {
+    return Failure(code, std::strerror(error));
+}
+
+// The file system's view of an existing file, before the engine sees it: the engine would happily take an
+// empty file for a new database and write one over it.
+StoreAnswer CheckFileOnDisk(const std::string& path, bool readOnly, off_t& size) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) {
+        return ErrnoFailure(errno == ENOENT ? kFileMissing : kAccessDenied, errno);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return Failure(kNotADataFile, "düzenli bir dosya değil");
+    }
+    if (info.st_size == 0) {
+        return Failure(kNotADataFile, "dosya boş");
+    }
+    if (access(path.c_str(), readOnly ? R_OK : R_OK | W_OK) != 0) {
+        return ErrnoFailure(kAccessDenied, errno);
+    }
+    size = info.st_size;
+    return {};
+}
+
+StoreAnswer ApplyKey(Database& db, const std::string& ownerName) {
+    std::string key = RawKeyForOwner(ownerName);
+    if (key.empty() || sqlite3_key(db.Handle(), key.data(), static_cast<int>(key.size())) != SQLITE_OK) {
+        return Failure(kSystemError, "şifreleme anahtarı kurulamadı");
+    }
+    return {};
+}
+
+std::int64_t PragmaNumber(Database& db, const char* sql) {
+    sqlite3_stmt* statement = db.Prepare(sql);
+    if (statement == nullptr) {
+        return -1;
+    }
+    StatementUse use(statement);
+    return sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : -1;
+}
+
+// A file cut short keeps its header, which still counts every page: compare it with the real size.
+StoreAnswer CheckComplete(Database& db, off_t size) {
+    std::int64_t pages = PragmaNumber(db, "PRAGMA page_count");
+    std::int64_t pageSize = PragmaNumber(db, "PRAGMA page_size");
+    if (pages <= 0 || pageSize <= 0 || pages * pageSize != static_cast<std::int64_t>(size)) {
+        return Failure(kNotADataFile, "dosya eksik ya da bozuk");
+    }
+    return {};
+}
+
+StoreAnswer OpenKeyed(Database& db, const std::string& path, const std::string& ownerName, int flags) {
+    int rc = db.Open(path, flags);
+    if (rc != SQLITE_OK) {
+        return Failure(rc == SQLITE_CANTOPEN ? kAccessDenied : kSystemError, sqlite3_errstr(rc));
+    }
+    return ApplyKey(db, ownerName);
+}
+
+std::string TemporaryName(const std::string& path) {
+    static std::atomic<unsigned> counter{0};
+    return path + ".yeni-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
+}
+
+// Links the finished file in only where nothing exists yet; EEXIST means another process won the race.
+int LinkNoReplace(const std::string& from, const std::string& to) {
+    if (link(from.c_str(), to.c_str()) == 0) {
+        return 0;
+    }
+    if (errno == EEXIST) {
+        return EEXIST;
+    }
+    // Some shares have no hard links; a rename that refuses to replace is just as safe.
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return 0;
+    }
+    return errno;
+}
+
+StoreAnswer BuildNewFile(const std::string& temporary, const std::string& ownerName, const RecordSchema& schema) {
+    Database db;
+    StoreAnswer answer = OpenKeyed(db, temporary, ownerName, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (answer.code == kNoError && db.Exec("PRAGMA journal_mode = DELETE") != SQLITE_OK) {
+        answer = Failure(kSystemError, db.Message());
+    }
+    if (answer.code == kNoError) {
+        answer = CreateSchema(db, schema);
+    }
+    return answer;
+}
+
+} // namespace
+
+StoreAnswer OpenEncryptedFile(const std::string& path, const std::string& ownerName, const RecordSchema& schema,
+                              bool readOnly, OpenFileState& state) {
+    off_t size = 0;
+    StoreAnswer answer = CheckFileOnDisk(path, readOnly, size);
+    if (answer.code != kNoError) {
+        return answer;
+    }
+    // Never SQLITE_OPEN_CREATE here: only CreateEncryptedFile makes a file.
+    int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    answer = OpenKeyed(state.db, path, ownerName, flags);
+    if (answer.code == kNoError) {
+        answer = CheckVersion(state.db, schema, readOnly);
+    }
+    if (answer.code == kNoError) {
+        answer = CompareSchema(state.db, schema, !readOnly);
+    }
+    if (answer.code == kNoError) {
+        answer = CheckComplete(state.db, size);
+    }
+    if (answer.code != kNoError) {
+        state.db.Close();
+        return answer;
+    }
+    state.readOnly = readOnly;
+    return answer;
+}
+
+StoreAnswer CreateEncryptedFile(const std::string& path, const std::string& ownerName, const RecordSchema& schema) {
+    std::string temporary = TemporaryName(path);
+    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return ErrnoFailure(kSystemError, errno);
+    }
+    close(fd);
+    StoreAnswer answer = BuildNewFile(temporary, ownerName, schema);
+    if (answer.code == kNoError) {
+        int error = LinkNoReplace(temporary, path);
+        if (error != 0 && error != EEXIST) {
+            answer = ErrnoFailure(kSystemError, error);
+        }
+    }
+    unlink(temporary.c_str());
+    unlink((temporary + "-journal").c_str());
+    return answer;
+}
+
+StoreAnswer RebuildFileKeys(const std::string& path, const std::string& ownerName, const RecordSchema& schema) {
+    OpenFileState state;
+    off_t size = 0;
+    StoreAnswer answer = CheckFileOnDisk(path, false, size);
+    if (answer.code == kNoError) {
+        answer = OpenKeyed(state.db, path, ownerName, SQLITE_OPEN_READWRITE);
+    }
+    if (answer.code == kNoError) {
+        answer = CheckVersion(state.db, schema, false);
+    }
+    if (answer.code == kNoError) {
+        answer = CompareSchema(state.db, schema, false);
+    }
+    if (answer.code == kNoError) {
+        answer = BuildKeys(state.db, schema);
+    }
+    return answer;
+}
+
+StoreAnswer OpenMemoryTable(const std::string& name, const RecordSchema& schema, OpenFileState& state) {
+    state.shared = SharedTableFor(name);
+    if (!state.shared) {
+        return Failure(kSystemError, "bellek tablosu açılamadı");
+    }
+    auto guard = state.Lock();
+    int rc = state.db.Open(state.shared->uri, kMemoryOpenFlags);
+    if (rc != SQLITE_OK) {
+        state.shared.reset();
+        return Failure(kSystemError, sqlite3_errstr(rc));
+    }
+    std::int64_t tables = PragmaNumber(state.db, "SELECT count(*) FROM sqlite_master");
+    StoreAnswer answer = tables == 0 ? CreateSchema(state.db, schema) : CompareSchema(state.db, schema, true);
+    if (answer.code == kKeysInvalid) {
+        // Only another declaration under the same name gives other keys: that table is not this file.
+        answer = Failure(kNotADataFile, "aynı adla başka bir kayıt düzeni açık");
+    }
+    if (answer.code == kNoError) {
+        answer = CheckVersion(state.db, schema, false);
+    }
+    if (answer.code != kNoError) {
+        state.db.Close();
+        guard.unlock();
+        state.shared.reset();
+    }
+    return answer;
+}
+
+std::string AnswerText(int code, const std::string& detail) {
+    static const char* const texts[] = {
+        "İşlem tamam",
+        "Dosyanın sonuna gelindi",
+        "Kayıt bulunamadı",
+        "Kayıt sıralamada tekrar eden kayıt oluşturuyor",
+        "Kayıt başka bir terminal tarafından değiştirildi ya da silindi",
+        "Önce bir kayıt okunmalı",
+        "Dosya bulunamadı",
+        "Dosyaya erişim reddedildi",
+        "Dosya bir veri dosyası değil, bozuk ya da başka bir sahip adıyla oluşturulmuş",
+        "Dosyanın sıralama düzeni geçersiz",
+        "Dosya açık değil",
+        "Dosya başka bir işlem tarafından kilitli",
+        "Dosya salt okunur açık",
+        "Kayıt tanımı hatalı",
+        "Sistem hatası",
+    };
+    std::string text = code >= 0 && code < static_cast<int>(std::size(texts)) ? texts[code] : texts[kSystemError];
+    return detail.empty() ? text : text + " (" + detail + ")";
+}
+
+} // namespace platform::store
