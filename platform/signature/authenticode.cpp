@@ -8,7 +8,6 @@ namespace platform::signature {
 
 namespace {
 
-constexpr const char* kSpcIndirectData = "1.3.6.1.4.1.311.2.1.4";
 constexpr const char* kSpcPeImageData = "1.3.6.1.4.1.311.2.1.15";
 constexpr const char* kMalformed = "The signature's signed content is malformed";
 

@@ -5,42 +5,12 @@
 
 #include <openssl/x509v3.h>
 
-#include <cstring>
-
 namespace platform::signature {
 
 namespace {
 
 TimestampCheck Invalid(const std::string& why) {
     return {std::nullopt, "The signature's countersignature is not valid: " + why};
-}
-
-// The counter-signer's message digest must be that of the signer's signature value.
-bool DigestMatches(const PKCS7_SIGNER_INFO* counter, const EVP_MD* md, const ASN1_OCTET_STRING* signature) {
-    ASN1_OCTET_STRING* claimed = PKCS7_digest_from_attributes(counter->auth_attr);
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    if (!claimed ||
-        EVP_Digest(ASN1_STRING_get0_data(signature), ASN1_STRING_length(signature), digest, &size, md, nullptr) != 1)
-        return false;
-    return ASN1_STRING_length(claimed) == static_cast<int>(size) &&
-           std::memcmp(ASN1_STRING_get0_data(claimed), digest, size) == 0;
-}
-
-// The signature covers the DER of the signed attributes as a SET OF.
-bool SignatureHolds(const PKCS7_SIGNER_INFO* counter, const EVP_MD* md, X509* certificate) {
-    unsigned char* attributes = nullptr;
-    const int length = ASN1_item_i2d(reinterpret_cast<ASN1_VALUE*>(counter->auth_attr), &attributes,
-                                     ASN1_ITEM_rptr(PKCS7_ATTR_VERIFY));
-    if (length <= 0)
-        return false;
-    MdCtxPtr ctx(EVP_MD_CTX_new());
-    const bool holds = ctx &&
-                       EVP_DigestVerifyInit(ctx.get(), nullptr, md, nullptr, X509_get0_pubkey(certificate)) == 1 &&
-                       EVP_DigestVerify(ctx.get(), ASN1_STRING_get0_data(counter->enc_digest),
-                                        ASN1_STRING_length(counter->enc_digest), attributes, length) == 1;
-    OPENSSL_free(attributes);
-    return holds;
 }
 
 std::optional<std::time_t> SigningTime(PKCS7_SIGNER_INFO* counter) {
@@ -62,13 +32,12 @@ TimestampCheck CheckCountersignature(const Authenticode& authenticode, const ASN
     X509* certificate = X509_find_by_issuer_and_serial(certificates, id->issuer, id->serial);
     if (!certificate)
         return Invalid("its certificate is missing");
-    const EVP_MD* md = ShaDigest(counter->digest_alg->algorithm);
-    if (!md)
-        return Invalid("it uses an unsupported digest algorithm");
-    if (!DigestMatches(counter.get(), md, authenticode.signer->enc_digest))
-        return Invalid("it does not cover this signature");
-    if (!SignatureHolds(counter.get(), md, certificate))
-        return Invalid("its signature does not match: " + LastOpenSslError());
+    // The counter-signer signs the signer's signature value.
+    const ASN1_OCTET_STRING* signature = authenticode.signer->enc_digest;
+    const Bytes signatureValue(ASN1_STRING_get0_data(signature),
+                               static_cast<std::size_t>(ASN1_STRING_length(signature)));
+    if (std::string error = CheckSignerInfo(counter.get(), certificate, signatureValue); !error.empty())
+        return Invalid(error);
     const std::optional<std::time_t> time = SigningTime(counter.get());
     if (!time)
         return Invalid("its time cannot be read");

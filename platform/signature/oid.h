@@ -6,6 +6,8 @@
 
 namespace platform::signature {
 
+constexpr std::string_view kSpcIndirectData = "1.3.6.1.4.1.311.2.1.4";
+
 // Compares by the dotted form, for the Authenticode types that OpenSSL has no NID for.
 inline bool IsOid(const ASN1_OBJECT* object, std::string_view dotted) {
     char text[80];

@@ -1,0 +1,55 @@
+#include "countersign_fixture.h"
+#include "signature_test_support.h"
+#include "support/signature_pe_writer.h"
+
+namespace tavlo::test {
+namespace {
+
+constexpr std::time_t kInside2020 = 1593561600; // 2020-07-01, inside the expired signer's validity
+constexpr std::time_t kAfter2020 = 1640995200;  // 2022-01-01
+
+struct CounterCase {
+    const char* name;
+    const char* signedFile;
+    const char* counterSigner; // base name of the certificate and key in the fixture folder
+    std::time_t time;
+    bool overOtherBytes;
+    int result;
+    const char* text;
+};
+
+// The older Authenticode countersignature: verified like an RFC 3161 timestamp, and its time is the time of
+// the signer's chain.
+TEST_F(SignatureTest, AuthenticodeCountersignaturesGiveTheirAnswer) {
+    const CounterCase cases[] = {
+        {"inside the signer's validity", "expired.exe", "tsa", kInside2020, false, 0,
+         "The file's signature is verified\r\n"},
+        {"after the signer expired", "expired.exe", "tsa", kAfter2020, false, 1,
+         "The signing certificate is not trusted: certificate has expired\r\n"},
+        {"over other bytes", "expired.exe", "tsa", kInside2020, true, 1,
+         "The signature's countersignature is not valid: its message digest does not match\r\n"},
+        {"by a certificate without time-stamping usage", "expired.exe", "leaf", kInside2020, false, 1,
+         "The signature's countersignature is not valid: its certificate lacks the time-stamping usage\r\n"},
+        {"by a TSA under another root", "expired.exe", "foreign-tsa", kInside2020, false, 1,
+         "The signature's countersignature is not valid: its certificate is not trusted: unable to get local "
+         "issuer certificate\r\n"},
+        {"by a TSA not yet valid at its time", "expired.exe", "late-tsa", kInside2020, false, 1,
+         "The signature's countersignature is not valid: its certificate is not trusted: certificate is not yet "
+         "valid\r\n"},
+        {"a second timestamp beside an RFC 3161 one", "expired-timestamped.exe", "tsa", kInside2020, false, 1,
+         "The signature holds more than one timestamp\r\n"},
+    };
+    const auto copy = Files().File("countersigned.exe");
+    for (const CounterCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Countersigner by{Files().File(std::string(c.counterSigner) + ".pem"),
+                               Files().File(std::string(c.counterSigner) + ".key"), c.time, c.overOtherBytes};
+        WriteBytes(copy, AddCountersignature(ReadBytes(Files().File(c.signedFile)), by));
+        const Answer answer = Verify(copy);
+        EXPECT_EQ(answer.result, c.result) << answer.text;
+        EXPECT_EQ(answer.text, c.text);
+    }
+}
+
+} // namespace
+} // namespace tavlo::test
