@@ -15,6 +15,11 @@ struct SplitCase {
     Args expected;
 };
 
+// Failures name the command line rather than the bytes of the case.
+void PrintTo(const SplitCase& c, std::ostream* os) {
+    *os << c.line;
+}
+
 class SplitCommandLineTest : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitCommandLineTest, SplitsLikeAWindowsProgram) {

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <sstream>
+#include <thread>
 
 namespace {
 
@@ -66,33 +69,69 @@ TEST_F(ShellOpenTest, WithoutAnOpenerNothingIsAssociated) {
     EXPECT_EQ(ShellOpenDecision(tmp / "firm", openerOnly), kShellNoAssociation);
 }
 
-// The desktop's own type database, pointed at folders of this test, decides whether an application is
-// registered for folders.
-TEST_F(ShellOpenTest, TheDesktopDatabaseDecidesWhetherAnApplicationIsRegistered) {
-    ShellTools tools = FindShellTools();
-    if (tools.opener.empty() || tools.mimeQuery.empty()) {
-        GTEST_SKIP() << "the desktop's opener (xdg-utils) is not installed";
+// A desktop of this test's own: the type database and the applications live in its folders, and the
+// application registered for folders is the stand-in program, which records what it was asked to open.
+class DesktopTest : public ShellOpenTest {
+protected:
+    void SetUp() override {
+        ShellOpenTest::SetUp();
+        tools = FindShellTools();
+        if (tools.opener.empty() || tools.mimeQuery.empty()) {
+            GTEST_SKIP() << "the desktop's opener (xdg-utils) is not installed";
+        }
+        os_test::MakeFolder(config);
+        os_test::MakeFolder(data / "applications");
+        // The system's type database serves this desktop too; only the applications are the test's own.
+        std::error_code error;
+        if (fs::is_directory("/usr/share/mime", error)) {
+            fs::create_directory_symlink("/usr/share/mime", data / "mime");
+        }
     }
+
+    void RegisterFolderApplication() {
+        os_test::WriteText(data / "applications" / "tavlo-test-files.desktop",
+                           std::string("[Desktop Entry]\nType=Application\nName=Files\nExec=") + TAVLO_STAND_IN +
+                               " %f\n");
+        os_test::WriteText(config / "mimeapps.list",
+                           "[Default Applications]\ninode/directory=tavlo-test-files.desktop\n");
+    }
+
+    ShellTools tools;
     TempFolder desktop;
     fs::path config = desktop.path() / "config";
     fs::path data = desktop.path() / "data";
-    os_test::MakeFolder(config);
-    os_test::MakeFolder(data / "applications");
-    EnvironmentChange configHome("XDG_CONFIG_HOME", config.c_str());
-    EnvironmentChange configDirs("XDG_CONFIG_DIRS", config.c_str());
-    EnvironmentChange dataHome("XDG_DATA_HOME", data.c_str());
-    EnvironmentChange dataDirs("XDG_DATA_DIRS", data.c_str());
-    EnvironmentChange desktopName("XDG_CURRENT_DESKTOP", nullptr);
+    fs::path record = desktop.path() / "record.txt";
+    EnvironmentChange configHome{"XDG_CONFIG_HOME", config.c_str()};
+    EnvironmentChange configDirs{"XDG_CONFIG_DIRS", config.c_str()};
+    EnvironmentChange dataHome{"XDG_DATA_HOME", data.c_str()};
+    EnvironmentChange dataDirs{"XDG_DATA_DIRS", data.c_str()};
+    EnvironmentChange desktopName{"XDG_CURRENT_DESKTOP", nullptr};
+    // The opener hands items to desktop applications only when a display is named; none is contacted.
+    EnvironmentChange display{"DISPLAY", ":tavlo-test"};
+    EnvironmentChange out{"TAVLO_STAND_IN_OUT", record.c_str()};
+};
 
+TEST_F(DesktopTest, NoRegisteredApplicationMeansNoAssociation) {
+    EXPECT_EQ(ShellOpenDecision(tmp / "firm/FENTAL/2024/", tools), kShellNoAssociation);
+    EXPECT_EQ(ShellExecuteOpen(tmp / "firm/FENTAL/2024/"), kShellNoAssociation);
+    EXPECT_FALSE(fs::exists(record)) << "nothing was started";
+}
+
+TEST_F(DesktopTest, ARegisteredApplicationOpensTheFolder) {
+    RegisterFolderApplication();
     std::string folder = tmp / "firm/FENTAL/2024/";
-    EXPECT_EQ(ShellOpenDecision(folder, tools), kShellNoAssociation);
-
-    os_test::WriteText(data / "applications" / "tavlo-test-files.desktop",
-                       "[Desktop Entry]\nType=Application\nName=Files\nExec=true %f\n");
-    os_test::WriteText(config / "mimeapps.list", "[Default Applications]\ninode/directory=tavlo-test-files.desktop\n");
     EXPECT_EQ(ShellOpenDecision(folder, tools), kShellOpened);
-    EXPECT_GT(kShellOpened, 32);
     EXPECT_EQ(ShellOpenDecision(tmp / "firm/notes.txt", tools), kShellNoAssociation) << "only folders are registered";
+
+    ASSERT_EQ(ShellExecuteOpen(tmp.path().string() + "\\firm\\FENTAL\\2024\\"), kShellOpened);
+    EXPECT_GT(kShellOpened, 32);
+    // The opener runs on its own; the application it starts writes its record when it gets there.
+    std::string text;
+    for (int i = 0; i < 1000 && text.find("--end--") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        text = os_test::ReadText(record);
+    }
+    EXPECT_EQ(text, std::string(TAVLO_STAND_IN) + "\n" + folder + "\n--end--\n");
 }
 
 } // namespace
