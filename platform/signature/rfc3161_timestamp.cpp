@@ -24,6 +24,11 @@ TimestampCheck CheckRfc3161Timestamp(const Authenticode& authenticode, const ASN
     TstInfoPtr info(PKCS7_to_TS_TST_INFO(pkcs7.get()));
     if (!info)
         return Invalid(LastOpenSslError());
+    // The imprint is held to the same digests as the signature itself: a weak one would let another
+    // signature value take this timestamp.
+    const X509_ALGOR* imprintAlgorithm = TS_MSG_IMPRINT_get_algo(TS_TST_INFO_get_msg_imprint(info.get()));
+    if (!imprintAlgorithm || !ShaDigest(imprintAlgorithm->algorithm))
+        return Invalid("its imprint uses an unsupported digest algorithm");
     const std::optional<std::time_t> time = ToTimeT(TS_TST_INFO_get_time(info.get()));
     if (!time)
         return Invalid("its time cannot be read");

@@ -23,6 +23,11 @@ std::string& RootsPath() {
     return path;
 }
 
+std::string TrustedRoots() {
+    std::lock_guard lock(RootsMutex());
+    return RootsPath();
+}
+
 // Every text the library hands out is one line ending in CR LF, as the launch compares it.
 int Answer(const Verdict& verdict, char* buffer, int length) {
     WriteAnswer(verdict.text + "\r\n", buffer, length);
@@ -50,11 +55,6 @@ int ReturnSigningInfo(const char* path, char* buffer, int length) {
 void SetTrustedRoots(const std::string& pemPath) {
     std::lock_guard lock(RootsMutex());
     RootsPath() = pemPath;
-}
-
-std::string TrustedRoots() {
-    std::lock_guard lock(RootsMutex());
-    return RootsPath();
 }
 
 } // namespace platform::signature

@@ -21,6 +21,5 @@ int ReturnSigningInfo(const char* path, char* buffer, int length);
 // The PEM file of the trusted roots for signers and timestamp authorities (the deployment's TrustedRoots).
 // An empty path means the system's default trust store. Kept for the whole process; safe to call at any time.
 void SetTrustedRoots(const std::string& pemPath);
-std::string TrustedRoots();
 
 } // namespace platform::signature

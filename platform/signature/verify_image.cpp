@@ -17,7 +17,12 @@ Verdict Refused(std::string text) {
     return Verdict{false, std::move(text)};
 }
 
-std::variant<Authenticode, std::string> ReadSignature(Bytes file) {
+struct SignedImage {
+    PeLayout layout;
+    Authenticode authenticode;
+};
+
+std::variant<SignedImage, std::string> ReadSignature(Bytes file) {
     auto parsed = ParsePe(file);
     if (auto* error = std::get_if<PeError>(&parsed))
         return error->text;
@@ -25,11 +30,13 @@ std::variant<Authenticode, std::string> ReadSignature(Bytes file) {
     auto blob = SignatureBlob(file, layout);
     if (auto* error = std::get_if<PeError>(&blob))
         return error->text;
-    return ReadAuthenticode(std::get<Bytes>(blob));
+    auto authenticode = ReadAuthenticode(std::get<Bytes>(blob));
+    if (auto* error = std::get_if<std::string>(&authenticode))
+        return *error;
+    return SignedImage{layout, std::move(std::get<Authenticode>(authenticode))};
 }
 
-std::string CheckImageHash(Bytes file, const Authenticode& authenticode) {
-    const PeLayout layout = std::get<PeLayout>(ParsePe(file));
+std::string CheckImageHash(Bytes file, const PeLayout& layout, const Authenticode& authenticode) {
     const auto hash = ImageHash(file, layout, authenticode.digestType);
     if (!hash)
         return "The file's image hash cannot be computed";
@@ -57,8 +64,8 @@ Verdict VerifyImage(Bytes file, const std::string& trustedRoots) {
     auto read = ReadSignature(file);
     if (auto* error = std::get_if<std::string>(&read))
         return Refused(*error);
-    const Authenticode& authenticode = std::get<Authenticode>(read);
-    if (std::string error = CheckImageHash(file, authenticode); !error.empty())
+    const auto& [layout, authenticode] = std::get<SignedImage>(read);
+    if (std::string error = CheckImageHash(file, layout, authenticode); !error.empty())
         return Refused(error);
     if (std::string error = CheckSignerSignature(authenticode); !error.empty())
         return Refused(error);

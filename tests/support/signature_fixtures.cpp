@@ -72,6 +72,7 @@ void MakeAll(SignatureFixtures& f) {
     Sign(f.folder, plainPe, "valid.exe", {&leaf});
     Sign(f.folder, plainPe64, "valid-pe32plus.exe", {&leaf});
     Sign(f.folder, plainPe, "valid-sha1.exe", {&leaf, nullptr, nullptr, "sha1"});
+    Sign(f.folder, plainPe, "valid-sha512.exe", {&leaf, nullptr, nullptr, "sha512"});
     Sign(f.folder, plainPe, "other-root.exe", {&foreign});
     Sign(f.folder, plainPe, "server-usage.exe", {&server});
     Sign(f.folder, plainPe, "no-extended-usage.exe", {&plain});

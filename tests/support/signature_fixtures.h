@@ -7,8 +7,9 @@ namespace tavlo::test {
 
 // Signed programs for the signature layer's tests, made once per test process in a temporary folder (removed
 // at exit) from a minimal PE, test certificates and osslsigncode. Names of the files below the folder:
-//   valid.exe, valid-pe32plus.exe, valid-sha1.exe   signed by the code-signing leaf under the test root
-//   unsigned.exe                                    the minimal PE as written
+//   valid.exe, valid-pe32plus.exe,                  signed by the code-signing leaf under the test root
+//   valid-sha1.exe, valid-sha512.exe                (the image digest: SHA-256, SHA-1, SHA-512)
+//   unsigned.exe, unsigned-pe32plus.exe             the minimal PEs as written
 //   other-root.exe                                  a code-signing leaf under an unrelated root
 //   server-usage.exe, no-extended-usage.exe         leaves without the code-signing usage
 //   expired.exe                                     a leaf valid only in 2020, no timestamp

@@ -1,4 +1,4 @@
-#include "countersign_fixture.h"
+#include "pkcs7_edits.h"
 #include "signature_test_support.h"
 #include "support/signature_pe_writer.h"
 
@@ -49,6 +49,21 @@ TEST_F(SignatureTest, AuthenticodeCountersignaturesGiveTheirAnswer) {
         EXPECT_EQ(answer.result, c.result) << answer.text;
         EXPECT_EQ(answer.text, c.text);
     }
+}
+
+} // namespace
+} // namespace tavlo::test
+
+namespace tavlo::test {
+namespace {
+
+// Two signer infos, each valid on its own: which one would vouch for the file is not decided, so neither does.
+TEST_F(SignatureTest, ASignatureWithTwoSignersIsRefused) {
+    const auto copy = Files().File("two-signers.exe");
+    WriteBytes(copy, AddSecondSigner(ReadBytes(Files().File("valid.exe"))));
+    const Answer answer = Verify(copy);
+    EXPECT_NE(answer.result, 0);
+    EXPECT_EQ(answer.text, "The signature must have exactly one signer\r\n");
 }
 
 } // namespace

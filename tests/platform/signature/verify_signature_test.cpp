@@ -17,6 +17,7 @@ const FileCase kFileCases[] = {
     {"valid.exe", 0, kVerified},
     {"valid-pe32plus.exe", 0, kVerified},
     {"valid-sha1.exe", 0, kVerified},
+    {"valid-sha512.exe", 0, kVerified},
     {"unsigned.exe", 1, "The file is not signed\r\n"},
     {"other-root.exe", 1, "The signing certificate is not trusted: unable to get local issuer certificate\r\n"},
     {"server-usage.exe", 1, "The signing certificate lacks the code-signing usage\r\n"},

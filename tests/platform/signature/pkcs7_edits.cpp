@@ -1,4 +1,4 @@
-#include "countersign_fixture.h"
+#include "pkcs7_edits.h"
 
 #include "support/signature_pe_writer.h"
 
@@ -96,20 +96,37 @@ std::vector<std::uint8_t> Rebuild(std::vector<std::uint8_t> pe, std::size_t tabl
     return pe;
 }
 
-} // namespace
-
-std::vector<std::uint8_t> AddCountersignature(const std::vector<std::uint8_t>& signedPe32, const Countersigner& by) {
+Pkcs7 ReadSignature(const std::vector<std::uint8_t>& signedPe32) {
     const std::size_t table = GetU32(signedPe32, kCertEntry);
     const std::size_t size = GetU32(signedPe32, kCertEntry + 4);
     Require(table + size == signedPe32.size() && size > 8, "not a signed PE32 fixture");
     const unsigned char* p = signedPe32.data() + table + 8;
     Pkcs7 pkcs7(d2i_PKCS7(nullptr, &p, static_cast<long>(size - 8)));
     Require(pkcs7 != nullptr, "cannot read the signature");
-    PKCS7_SIGNER_INFO* signer = sk_PKCS7_SIGNER_INFO_value(PKCS7_get_signer_info(pkcs7.get()), 0);
+    return pkcs7;
+}
+
+PKCS7_SIGNER_INFO* FirstSigner(PKCS7* pkcs7) {
+    return sk_PKCS7_SIGNER_INFO_value(PKCS7_get_signer_info(pkcs7), 0);
+}
+
+} // namespace
+
+std::vector<std::uint8_t> AddCountersignature(const std::vector<std::uint8_t>& signedPe32, const Countersigner& by) {
+    const Pkcs7 pkcs7 = ReadSignature(signedPe32);
+    PKCS7_SIGNER_INFO* signer = FirstSigner(pkcs7.get());
     const SignerInfo counter = MakeCounterSigner(signer, by);
     const Cert cert = LoadCert(by.cert);
     AttachCounterSigner(pkcs7.get(), signer, counter.get(), cert.get());
-    return Rebuild(signedPe32, table, pkcs7.get());
+    return Rebuild(signedPe32, GetU32(signedPe32, kCertEntry), pkcs7.get());
+}
+
+std::vector<std::uint8_t> AddSecondSigner(const std::vector<std::uint8_t>& signedPe32) {
+    const Pkcs7 pkcs7 = ReadSignature(signedPe32);
+    auto* copy =
+        static_cast<PKCS7_SIGNER_INFO*>(ASN1_item_dup(ASN1_ITEM_rptr(PKCS7_SIGNER_INFO), FirstSigner(pkcs7.get())));
+    Require(copy && sk_PKCS7_SIGNER_INFO_push(PKCS7_get_signer_info(pkcs7.get()), copy) > 0, "cannot add a signer");
+    return Rebuild(signedPe32, GetU32(signedPe32, kCertEntry), pkcs7.get());
 }
 
 } // namespace tavlo::test

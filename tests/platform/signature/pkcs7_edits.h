@@ -7,6 +7,9 @@
 
 namespace tavlo::test {
 
+// Signed files that osslsigncode does not make, made by editing the PKCS#7 data of a signed PE32 with OpenSSL
+// and rebuilding its certificate table.
+
 // osslsigncode adds RFC 3161 timestamps only; the older Authenticode countersignature (a signer info over the
 // signer's signature value, in the unsigned attribute countersignature) is added here with OpenSSL, the way a
 // timestamp server of that kind answers, and the signed PE is rebuilt with the grown certificate table.
@@ -18,5 +21,8 @@ struct Countersigner {
 };
 
 std::vector<std::uint8_t> AddCountersignature(const std::vector<std::uint8_t>& signedPe32, const Countersigner& by);
+
+// The same file with a copy of its signer info beside it: two signers.
+std::vector<std::uint8_t> AddSecondSigner(const std::vector<std::uint8_t>& signedPe32);
 
 } // namespace tavlo::test
