@@ -43,19 +43,26 @@ struct Param {
     std::string DEGER;
 };
 
+// The parameter fields of any struct that has them; tests of upgrades add fields of their own.
+template <class T> platform::store::SchemaBuilder<T> ParamFields(std::size_t recordBytes) {
+    platform::store::SchemaBuilder<T> builder(recordBytes);
+    builder.CText("PARAMETRE", &T::PARAMETRE, 51)
+        .Date("BASLANGIC", &T::BASLANGIC)
+        .Date("BITIS", &T::BITIS)
+        .CText("COMPUTERNAME", &T::COMPUTERNAME, 61)
+        .CText("USERNAME", &T::USERNAME, 61)
+        .CText("ACIKLAMA", &T::ACIKLAMA, 501)
+        .CText("DEGER", &T::DEGER, 5001);
+    return builder;
+}
+
+inline const platform::store::KeyComponent kParamKey[] = {
+    platform::store::Asc("PARAMETRE"), platform::store::Asc("COMPUTERNAME"), platform::store::Asc("USERNAME")};
+
 inline const platform::store::RecordSchema& ParamSchema() {
-    using namespace platform::store;
-    static const RecordSchema schema =
-        SchemaBuilder<Param>(5683)
-            .CText("PARAMETRE", &Param::PARAMETRE, 51)
-            .Date("BASLANGIC", &Param::BASLANGIC)
-            .Date("BITIS", &Param::BITIS)
-            .CText("COMPUTERNAME", &Param::COMPUTERNAME, 61)
-            .CText("USERNAME", &Param::USERNAME, 61)
-            .CText("ACIKLAMA", &Param::ACIKLAMA, 501)
-            .CText("DEGER", &Param::DEGER, 5001)
-            .Key("PRM:TABLELINK", {Asc("PARAMETRE"), Asc("COMPUTERNAME"), Asc("USERNAME")},
-                 {.unique = true, .caseSensitive = true})
+    static const platform::store::RecordSchema schema =
+        ParamFields<Param>(5683)
+            .Key("PRM:TABLELINK", {kParamKey[0], kParamKey[1], kParamKey[2]}, {.unique = true, .caseSensitive = true})
             .Build();
     return schema;
 }

@@ -1,0 +1,73 @@
+// Two real processes on one file: creating it at once and adding the same key at once give one file, one
+// record and no error.
+
+#include "platform/store/store_error.h"
+#include "store_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace store_test {
+namespace {
+
+pid_t Spawn(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const auto& arg : args) {
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    }
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+        return -1;
+    }
+    return pid;
+}
+
+int WaitStatus(pid_t pid) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(TwoProcessesTest, CreatingAndAddingTheSameKeyAtOnceGiveOneRecordAndNoError) {
+    platform::text::InstallTurkishLocale();
+    tavlo::test::StoreTempFolder folder;
+    constexpr int kRounds = 6;
+    for (int round = 0; round < kRounds; ++round) {
+        std::string path = folder.File("Parametre" + std::to_string(round) + ".DAT");
+        std::string start = folder.File("basla" + std::to_string(round));
+        std::vector<std::string> args{STORE_ADD_HELPER, path, kOwner, "YedekAdedi", start};
+        pid_t first = Spawn(args);
+        pid_t second = Spawn(args);
+        ASSERT_GT(first, 0);
+        ASSERT_GT(second, 0);
+        tavlo::test::WriteBytes(start, "");
+        std::vector<int> exits{WaitStatus(first), WaitStatus(second)};
+        std::sort(exits.begin(), exits.end());
+        EXPECT_EQ(exits, (std::vector<int>{0, 10})) << "round " << round;
+
+        platform::store::ErrorManager manager;
+        tavlo::test::RecordingErrors errors(manager);
+        platform::store::FileManager file;
+        Param record;
+        Bind(file, ParamSchema(), record, platform::store::StoreKind::EncryptedFile, path, manager);
+        ASSERT_EQ(file.OpenFile(), platform::store::kLevelBenign);
+        EXPECT_EQ(file.Records(), 1);
+        file.CloseFile();
+        EXPECT_TRUE(errors.messages.empty());
+    }
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+        files += entry.path().extension() == ".DAT" ? 1 : 0;
+        EXPECT_EQ(entry.path().string().find(".yeni-"), std::string::npos) << entry.path();
+    }
+    EXPECT_EQ(files, static_cast<std::size_t>(kRounds));
+}
+
+} // namespace
+} // namespace store_test
