@@ -39,6 +39,11 @@ int MissingItemNumber(const std::string& item, int error) {
     return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? kShellFileNotFound : kShellPathNotFound;
 }
 
+// The desktop tools take options: an item whose name begins with "-" must never be read as one.
+std::string AsItem(const std::string& native) {
+    return native.front() == '-' ? "./" + native : native;
+}
+
 std::string FirstLine(const std::string& text) {
     std::string line = text.substr(0, text.find('\n'));
     while (!line.empty() && (line.back() == ' ' || line.back() == '\r' || line.back() == '\t')) {
@@ -70,7 +75,8 @@ int ShellOpenDecision(std::string_view path, const ShellTools& tools) {
     if (tools.opener.empty() || tools.mimeQuery.empty()) {
         return kShellNoAssociation;
     }
-    std::string type = S_ISDIR(st.st_mode) ? "inode/directory" : QueryLine(tools, {"query", "filetype", native});
+    std::string type =
+        S_ISDIR(st.st_mode) ? "inode/directory" : QueryLine(tools, {"query", "filetype", AsItem(native)});
     if (type.empty() || QueryLine(tools, {"query", "default", type}).empty()) {
         return kShellNoAssociation;
     }
@@ -83,7 +89,7 @@ int ShellExecuteOpen(std::string_view path) {
     if (decision != kShellOpened) {
         return decision;
     }
-    StartResult started = StartResolved(tools.opener, {ToNative(path)}, false);
+    StartResult started = StartResolved(tools.opener, {AsItem(ToNative(path))}, false);
     return started.started ? kShellOpened : kShellNoAssociation;
 }
 

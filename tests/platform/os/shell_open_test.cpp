@@ -134,4 +134,17 @@ TEST_F(DesktopTest, ARegisteredApplicationOpensTheFolder) {
     EXPECT_EQ(text, std::string(TAVLO_STAND_IN) + "\n" + folder + "\n--end--\n");
 }
 
+TEST_F(DesktopTest, AnItemNamedLikeAnOptionReachesTheApplicationAsAnItem) {
+    RegisterFolderApplication();
+    os_test::MakeFolder(tmp.path() / "-v");
+    os_test::CurrentFolderChange here(tmp.path());
+    ASSERT_EQ(ShellExecuteOpen("-v"), kShellOpened);
+    std::string text;
+    for (int i = 0; i < 1000 && text.find("--end--") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        text = os_test::ReadText(record);
+    }
+    EXPECT_EQ(text, std::string(TAVLO_STAND_IN) + "\n./-v\n--end--\n");
+}
+
 } // namespace
