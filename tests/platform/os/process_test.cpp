@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <sstream>
 #include <sys/wait.h>
@@ -129,6 +131,21 @@ TEST_F(StartTest, WithoutWaitingTheCallReturnsWhileTheProgramRunsAndLeavesNoZomb
     errno = 0;
     EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
     EXPECT_EQ(errno, ECHILD);
+}
+
+TEST_F(StartTest, TheConsolesOpenFilesDoNotReachTheProgram) {
+    // A descriptor opened without close-on-exec, as a library of the console might hold one.
+    int fd = ::open((tmp / "held").c_str(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::dup2(fd, 200), 200);
+    ::close(fd);
+    os_test::WriteScript(tmp.path() / "list_fds.sh", "ls /proc/$$/fd > \"$1\"");
+    StartResult result = StartResolved(tmp / "list_fds.sh", {tmp / "fds.txt"}, true);
+    ::close(200);
+    ASSERT_TRUE(result.started) << result.error;
+    std::vector<std::string> fds = Lines(tmp.path() / "fds.txt");
+    EXPECT_NE(std::find(fds.begin(), fds.end(), "0"), fds.end());
+    EXPECT_EQ(std::find(fds.begin(), fds.end(), "200"), fds.end());
 }
 
 // A uniquely named program placed in the program folder, the current folder and PATH folders.
