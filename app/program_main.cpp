@@ -1,0 +1,71 @@
+#include "app/program_main.h"
+
+#include "core/data/file_managers.h"
+#include "core/data/globals.h"
+#include "platform/os/paths.h"
+#include "platform/settings/deployment.h"
+#include "platform/text/locale.h"
+
+namespace {
+
+// Relative on purpose: the settings file is the one of the current folder, not of the program folder.
+constexpr const char* kSettingsFile = ".\\tavlo.INI";
+
+bool LoadDeploymentOrTell() {
+    using namespace platform::settings;
+    const LoadResult result = LoadDeployment(DeploymentPath(platform::os::ProgramFolder()));
+    if (!result.ok) {
+        platform::store::GlobalErrorManager().Show({"Kurulum Ayarları Hatası",
+                                                    result.error,
+                                                    platform::store::MessageIcon::Exclamation,
+                                                    {platform::text::Button::Ok}});
+    }
+    return result.ok;
+}
+
+} // namespace
+
+ClearedGlobals::ClearedGlobals() {
+    ClearGlobals();
+}
+
+ClearedGlobals::~ClearedGlobals() {
+    FilesQueue.clear();
+    FilesQueue.shrink_to_fit();
+}
+
+ProgramGlobals::ProgramGlobals() : errors_(platform::store::GlobalErrorManager()) {
+    platform::settings::SetGlobalIniManager(&settings_);
+}
+
+ProgramGlobals::~ProgramGlobals() {
+    platform::settings::SetGlobalIniManager(nullptr);
+}
+
+int ProgramMain(const std::function<void()>& runMain) {
+    // This thread's window bytes, record buffers and file set; the first thread's managers follow below.
+    ThreadStartHook();
+    platform::settings::IniManager& settings = platform::settings::GlobalIniManager();
+    settings.Setup(platform::os::ToNative(kSettingsFile), 0, 0);
+    BuildFileManagers();
+    WriteKitStartLines();
+    // The program icon is every window's default from the Qt application on; this platform's windows take
+    // UTF-8, so no character set is chosen.
+    platform::text::InstallTurkishLocale();
+
+    runMain();
+
+    settings.StorePreserved();
+    // The kit's hidden callback window has no counterpart here: the transfer library keeps no thread.
+    WriteKitClosingLines();
+    settings.Shutdown();
+    return 0;
+}
+
+int RunProgram(const std::function<void()>& runMain) {
+    ProgramGlobals globals;
+    if (!LoadDeploymentOrTell()) {
+        return kDeploymentFailureStatus;
+    }
+    return ProgramMain(runMain);
+}
