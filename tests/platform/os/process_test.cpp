@@ -2,6 +2,7 @@
 
 #include "os_temp_folder.h"
 #include "platform/os/paths.h"
+#include "platform/os/process_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +147,21 @@ TEST_F(StartTest, TheConsolesOpenFilesDoNotReachTheProgram) {
     std::vector<std::string> fds = Lines(tmp.path() / "fds.txt");
     EXPECT_NE(std::find(fds.begin(), fds.end(), "0"), fds.end());
     EXPECT_EQ(std::find(fds.begin(), fds.end(), "200"), fds.end());
+}
+
+TEST_F(StartTest, RunForOutputReadsEverythingAndRequiresSuccess) {
+    // More than a pipe holds: the output must be read while the program runs, not after it ended.
+    os_test::WriteScript(tmp.path() / "talk.sh", "i=0; while [ $i -lt 20000 ]; do echo line$i; i=$((i+1)); done");
+    std::optional<std::string> output = RunForOutput(tmp / "talk.sh", {});
+    std::string expected;
+    for (int i = 0; i < 20000; ++i) {
+        expected += "line" + std::to_string(i) + "\n";
+    }
+    EXPECT_EQ(output, expected);
+
+    os_test::WriteScript(tmp.path() / "fails.sh", "echo partial; exit 3");
+    EXPECT_EQ(RunForOutput(tmp / "fails.sh", {}), std::nullopt);
+    EXPECT_EQ(RunForOutput(tmp / "missing", {}), std::nullopt);
 }
 
 // A uniquely named program placed in the program folder, the current folder and PATH folders.
