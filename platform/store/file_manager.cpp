@@ -13,6 +13,11 @@ FileManager::~FileManager() = default;
 void FileManager::Setup() {}
 
 void FileManager::Shutdown() {
+    CloseNow();
+}
+
+// Not virtual: a close at the end of the count must not run a derived class's shutdown.
+void FileManager::CloseNow() {
     walk_.reset();
     open_.reset();
     openCount_ = 0;
@@ -102,7 +107,7 @@ int FileManager::CloseFile() {
         return Fail(kNotOpen, AnswerText(kNotOpen));
     }
     if (--openCount_ <= 0) {
-        Shutdown();
+        CloseNow();
     }
     return kNoError;
 }

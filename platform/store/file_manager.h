@@ -102,6 +102,7 @@ private:
     const KeyDefinition* RegisteredKey(std::string_view label);
     int TakeFirstRow(int rc, Row& row);
     int RefuseWrite(bool needsCurrent);
+    void CloseNow();
     int Fail(int code, std::string text);
     int OpenCounted();
     std::string MessageFileName() const;

@@ -1,5 +1,6 @@
 #include "platform/store/schema_check.h"
 
+#include "platform/store/collation_stamp.h"
 #include "platform/store/sql_text.h"
 #include "platform/store/store_error.h"
 
@@ -67,7 +68,24 @@ std::vector<std::string> IndexStatements(const RecordSchema& schema) {
     return out;
 }
 
+std::string StampStatement() {
+    return "PRAGMA application_id = " + std::to_string(CollationStamp());
+}
+
 } // namespace
+
+StoreAnswer CheckCollationStamp(Database& db) {
+    sqlite3_stmt* statement = db.Prepare("PRAGMA application_id");
+    if (statement == nullptr) {
+        return EngineFailure(db, kNotADataFile);
+    }
+    StatementUse use(statement);
+    if (sqlite3_step(statement) != SQLITE_ROW) {
+        return EngineFailure(db, kNotADataFile);
+    }
+    bool same = sqlite3_column_int(statement, 0) == CollationStamp();
+    return same ? StoreAnswer{} : StoreAnswer{kKeysInvalid, AnswerText(kKeysInvalid, "sıralama tablosu değişmiş")};
+}
 
 StoreAnswer CompareSchema(Database& db, const RecordSchema& schema, bool checkKeys) {
     std::map<std::string, MasterEntry> entries;
@@ -106,6 +124,7 @@ StoreAnswer CreateSchema(Database& db, const RecordSchema& schema) {
             statements.push_back(std::move(sql));
         }
         statements.push_back("PRAGMA user_version = " + std::to_string(schema.version));
+        statements.push_back(StampStatement());
         return ExecAll(db, statements, kSystemError);
     });
 }
@@ -126,6 +145,7 @@ StoreAnswer BuildKeys(Database& db, const RecordSchema& schema) {
         for (auto& sql : IndexStatements(schema)) {
             statements.push_back(std::move(sql));
         }
+        statements.push_back(StampStatement());
         return ExecAll(db, statements, kKeysInvalid);
     });
 }

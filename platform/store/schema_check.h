@@ -11,6 +11,9 @@ namespace platform::store {
 // indexes differ from the declared keys.
 StoreAnswer CompareSchema(Database& db, const RecordSchema& schema, bool checkKeys);
 
+// kKeysInvalid when the file's indexes were built under another collation order than the installed one.
+StoreAnswer CheckCollationStamp(Database& db);
+
 // The table, its key indexes and the schema version, in one transaction.
 StoreAnswer CreateSchema(Database& db, const RecordSchema& schema);
 

@@ -132,6 +132,9 @@ StoreAnswer OpenEncryptedFile(const std::string& path, const std::string& ownerN
     if (answer.code == kNoError) {
         answer = CheckComplete(state.db, size);
     }
+    if (answer.code == kNoError && !readOnly) {
+        answer = CheckCollationStamp(state.db);
+    }
     if (answer.code != kNoError) {
         state.db.Close();
         return answer;

@@ -183,6 +183,35 @@ TEST_F(OpenFailureTest, MissingKeyIndexIsRebuiltAfterANotice) {
     EXPECT_TRUE(errors.messages.empty()) << "the rebuilt keys must satisfy the next open";
 }
 
+TEST_F(OpenFailureTest, KeysBuiltUnderAnotherCollationAreRebuilt) {
+    std::string path = folder.File("Parametre.DAT");
+    MakeFile(path, kOwner, 0);
+    ASSERT_EQ(Open(path), kLevelBenign);
+    for (const char* name : {"b", "a", "c"}) {
+        file.ClearRecord();
+        param.PARAMETRE = name;
+        ASSERT_EQ(file.TryAdd(), 0);
+    }
+    file.CloseFile();
+
+    platform::text::InstallCollation("cba"); // c now sorts first
+    ASSERT_EQ(Open(path), kLevelBenign);
+    EXPECT_EQ(errors.Titles(), std::vector<std::string>{"Sıralama Düzeni Geçersiz"});
+    std::string order;
+    file.SetOrder("PRM:TABLELINK");
+    while (file.ReadNext() == 0) {
+        order += param.PARAMETRE;
+    }
+    EXPECT_EQ(order, "cba") << "the walk follows the rebuilt index";
+    file.CloseFile();
+
+    errors.messages.clear();
+    ASSERT_EQ(Open(path), kLevelBenign);
+    EXPECT_TRUE(errors.messages.empty()) << "rebuilt once, not at every open";
+    file.CloseFile();
+    platform::text::InstallTurkishLocale();
+}
+
 TEST_F(OpenFailureTest, FailedRebuildEndsTheProgramAndKeepsTheRecords) {
     std::string path = folder.File("Parametre.DAT");
     MakeFile(path, kOwner, 2);
