@@ -1,0 +1,115 @@
+// A file the user may read but not write: the notice, then a read-only open whose reads work and whose
+// writes are refused. A file the user may not even read ends the program after the same notice.
+
+#include "platform/store/store_error.h"
+#include "store_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <sstream>
+
+namespace store_test {
+namespace {
+
+using namespace platform::store;
+
+constexpr uid_t kNobody = 65534;
+
+// What the open did, as one text for the parent to compare.
+std::string OpenAsUser(const std::string& path) {
+    ErrorManager manager;
+    tavlo::test::RecordingErrors errors(manager);
+    FileManager file;
+    Param record;
+    Bind(file, ParamSchema(), record, StoreKind::EncryptedFile, path, manager);
+    int level = file.OpenFile();
+    std::ostringstream out;
+    out << "level=" << level << " readOnly=" << file.IsReadOnly() << " endings=" << errors.endings.size();
+    for (const auto& message : errors.messages) {
+        out << "\n" << message.title << ": " << message.text;
+    }
+    if (file.IsOpen()) {
+        out << "\nrecords=" << file.Records();
+        record.PARAMETRE = "yeni";
+        out << " add=" << file.TryAdd();
+    }
+    return out.str();
+}
+
+// Runs OpenAsUser as an unprivileged user: in a child that gives up root when the tests run as root (root
+// passes every permission check), else in this process.
+std::string OpenWithoutPrivileges(const std::string& path) {
+    if (geteuid() != 0) {
+        return OpenAsUser(path);
+    }
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) {
+        return "pipe failed";
+    }
+    pid_t child = fork();
+    if (child == 0) {
+        close(pipeEnds[0]);
+        std::string result = setgid(kNobody) == 0 && setuid(kNobody) == 0 ? OpenAsUser(path) : "setuid failed";
+        ssize_t ignored = write(pipeEnds[1], result.data(), result.size());
+        (void)ignored;
+        _exit(0);
+    }
+    close(pipeEnds[1]);
+    std::string result;
+    char buffer[512];
+    ssize_t got;
+    while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0) {
+        result.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(pipeEnds[0]);
+    waitpid(child, nullptr, 0);
+    return result;
+}
+
+class ReadOnlyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::text::InstallTurkishLocale();
+        path = folder.File("Parametre.DAT");
+        ErrorManager manager;
+        FileManager maker;
+        Param record;
+        Bind(maker, ParamSchema(), record, StoreKind::EncryptedFile, path, manager);
+        ASSERT_EQ(maker.OpenFile(), kLevelBenign);
+        record.PARAMETRE = "Var";
+        ASSERT_EQ(maker.TryAdd(), kNoError);
+        maker.CloseFile();
+        chmod(folder.Path().c_str(), 0755);
+    }
+
+    tavlo::test::StoreTempFolder folder;
+    std::string path;
+};
+
+TEST_F(ReadOnlyTest, FileWithoutWriteAccessOpensReadOnlyAfterANotice) {
+    // Owned by root, 0644 is read-only for the unprivileged child; for an ordinary user it takes 0444.
+    ASSERT_EQ(chmod(path.c_str(), geteuid() == 0 ? 0644 : 0444), 0);
+    std::string before = tavlo::test::ReadBytes(path);
+    EXPECT_EQ(OpenWithoutPrivileges(path),
+              "level=0 readOnly=1 endings=0\nErişim Hatası: " + path +
+                  " tablosuna yazma yetkisi ile erişilemedi. Salt okunur halde erişim denenecek.\nrecords=1 add=" +
+                  std::to_string(kReadOnly));
+    EXPECT_TRUE(tavlo::test::ReadBytes(path) == before);
+}
+
+TEST_F(ReadOnlyTest, FileWithoutReadAccessEndsTheProgramAfterTheNotice) {
+    ASSERT_EQ(chmod(path.c_str(), geteuid() == 0 ? 0600 : 0000), 0);
+    std::string result = OpenWithoutPrivileges(path);
+    EXPECT_EQ(result.substr(0, result.find('\n')), "level=3 readOnly=0 endings=1");
+    EXPECT_NE(result.find("\nErişim Hatası: "), std::string::npos) << result;
+    EXPECT_NE(result.find("\nTablo Erişim Hatası: (" + path + ") tablosu açılamadı.  Hata: "), std::string::npos)
+        << result;
+    chmod(path.c_str(), 0644);
+}
+
+} // namespace
+} // namespace store_test
