@@ -85,6 +85,21 @@ std::vector<std::uint8_t> MinimalPe(bool pe32Plus) {
     return b;
 }
 
+std::vector<std::uint8_t> MinimalPeWithSignature(const std::uint8_t* der, std::size_t size) {
+    std::vector<std::uint8_t> pe = MinimalPe(false);
+    const std::size_t table = pe.size();
+    const std::size_t padded = (8 + size + 7) & ~std::size_t{7};
+    pe.resize(table + padded, 0);
+    PutU32(pe, table, static_cast<std::uint32_t>(padded));
+    PutU16(pe, table + 4, 0x0200); // WIN_CERT_REVISION_2_0
+    PutU16(pe, table + 6, 0x0002); // WIN_CERT_TYPE_PKCS_SIGNED_DATA
+    std::copy(der, der + size, pe.begin() + static_cast<std::ptrdiff_t>(table + 8));
+    const std::size_t certEntry = kOptionalOffset + 128;
+    PutU32(pe, certEntry, static_cast<std::uint32_t>(table));
+    PutU32(pe, certEntry + 4, static_cast<std::uint32_t>(padded));
+    return pe;
+}
+
 void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

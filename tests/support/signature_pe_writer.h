@@ -13,6 +13,10 @@ std::vector<std::uint8_t> MinimalPe(bool pe32Plus);
 
 constexpr std::size_t kMinimalPeCodeOffset = 0x200;
 
+// The minimal PE32 with the bytes as the PKCS#7 data of its one WIN_CERTIFICATE, padded to 8 bytes and named
+// by the certificate-table entry. Mutated signatures of the fixtures keep their image digest in this frame.
+std::vector<std::uint8_t> MinimalPeWithSignature(const std::uint8_t* der, std::size_t size);
+
 void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
 std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path);
 

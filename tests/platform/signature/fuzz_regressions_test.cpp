@@ -8,8 +8,9 @@
 namespace tavlo::test {
 namespace {
 
-// Inputs on which the fuzzer once found a fault: each must now be refused with a text, without a fault
-// (this suite runs under AddressSanitizer and UBSan).
+// Inputs on which a fuzzer once found a fault: each must now be refused with a text, without a fault (this
+// suite runs under AddressSanitizer, UBSan and LeakSanitizer). Files ending in .p7 come from the PKCS#7
+// fuzzer and are replayed inside the minimal PE as it does.
 TEST(FuzzRegressionTest, EveryKeptInputIsRefusedWithAText) {
     const std::filesystem::path folder = TAVLO_FUZZ_REGRESSIONS;
     ASSERT_TRUE(std::filesystem::is_directory(folder));
@@ -18,7 +19,9 @@ TEST(FuzzRegressionTest, EveryKeptInputIsRefusedWithAText) {
         if (!entry.is_regular_file() || entry.path().filename() == "README")
             continue;
         SCOPED_TRACE(entry.path().filename().string());
-        const std::vector<std::uint8_t> bytes = ReadBytes(entry.path());
+        std::vector<std::uint8_t> bytes = ReadBytes(entry.path());
+        if (entry.path().extension() == ".p7")
+            bytes = MinimalPeWithSignature(bytes.data(), bytes.size());
         const platform::signature::Bytes file(bytes);
         const auto verdict = platform::signature::VerifyImage(file, "");
         EXPECT_FALSE(verdict.ok);
