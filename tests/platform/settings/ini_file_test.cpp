@@ -75,6 +75,11 @@ TEST_F(IniFile, ValuesAreCutAt1024CharactersOnRead) {
     }
     EXPECT_EQ(ReadIniValue("S", "Long", "", file_), expected);
     EXPECT_EQ(ReadIniValue("S", "After", "", file_), "ok");
+
+    // A long value is written whole; only the read is cut, and the lines around it stay.
+    ASSERT_TRUE(WriteIniValue("S", "Long", std::string(3000, 'x'), file_));
+    EXPECT_EQ(ReadBytes(file_), "[S]\r\nLong=" + std::string(3000, 'x') + "\r\nAfter=ok\r\n");
+    EXPECT_EQ(ReadIniValue("S", "Long", "", file_), std::string(1024, 'x'));
 }
 
 struct LineEnds {
