@@ -6,7 +6,7 @@
 #include <limits>
 #include <string_view>
 
-class QWidget;
+#include <QWidget>
 
 namespace platform::ui {
 class WindowController;

@@ -113,6 +113,11 @@ protected:
 private:
     struct Impl;
     void Load(PageLoad how);
+    // Puts the cursor on the current order and range; the range's values are taken now.
+    void StartRange();
+    // Up to count rows from where the cursor stands, in walk order, each filled by FillQueueRow.
+    std::vector<QueueRow> Read(bool forward, int count);
+    std::vector<QueueRow> ReadAfter(const std::string& position, bool forward, int count);
     int PageSize() const;
     void FetchSelected();
 

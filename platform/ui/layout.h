@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/colour.h"
@@ -31,8 +32,21 @@ struct FontSpec {
 // Entries of 0 for width or height take the control kind's standard size.
 inline constexpr int kStandardSize = 0;
 
-// One row of a window's layout table. Positions and sizes are dialog units of the window's font.
+// One row of a window's layout table. Positions and sizes are dialog units of the window's font. A table
+// reads {"?BUTTON:OK", ControlKind::Button, 222, 305, 51, 14, "&Tamam", "tip"}, with the With... calls for
+// the rarer attributes.
 struct ControlSpec {
+    ControlSpec() = default;
+    ControlSpec(std::string useName_, ControlKind kind_, int x_, int y_, int width_, int height_,
+                std::string text_ = {}, std::string tip_ = {})
+        : useName(std::move(useName_)), kind(kind_), x(x_), y(y_), width(width_), height(height_),
+          text(std::move(text_)), tip(std::move(tip_)) {}
+    ControlSpec& WithFont(FontSpec value) { return font = std::move(value), *this; }
+    ControlSpec& WithBackground(int32_t bgr) { return background = bgr, *this; }
+    ControlSpec& WithPicture(int chars) { return maxChars = chars, *this; }
+    ControlSpec& WithIcon(std::string name) { return icon = std::move(name), *this; }
+    ControlSpec& ReadOnly() { return readOnly = true, *this; }
+
     std::string useName; // "?BUTTON:OK"
     ControlKind kind = ControlKind::Prompt;
     int x = 0;

@@ -7,6 +7,7 @@
 #include <vector>
 
 class QMenu;
+class QWidget;
 
 namespace platform::ui {
 

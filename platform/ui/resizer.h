@@ -4,6 +4,8 @@
 #include <QSize>
 #include <vector>
 
+class QWidget;
+
 namespace platform::ui {
 
 class WindowController;
@@ -23,7 +25,7 @@ public:
 
 private:
     struct Placed {
-        class QWidget* widget;
+        QWidget* widget;
         QRect design;
         bool growWidth;
         bool growHeight;

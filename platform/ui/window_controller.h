@@ -13,6 +13,7 @@
 #include "platform/ui/events.h"
 #include "platform/ui/layout.h"
 
+class QEventLoop;
 class QTimer;
 
 namespace platform::ui {
@@ -129,6 +130,7 @@ public:
     ToolbarManager* Toolbar() const { return toolbar_; }
 
     QWidget* Window() const;
+    QWidget* ClientArea() const; // the part of the window above the status bar, parent of the controls
     const DialogUnits& Units() const { return units_; }
     // The window's client area of its designed size, in pixels (status bar included).
     QSize DesignSize() const;
@@ -140,7 +142,10 @@ private:
     void OnUserClose();
     void OnWindowResized();
     void TimerFired();
-    struct ControlEntry;
+    struct ControlEntry {
+        const ControlSpec* spec;
+        QWidget* widget;
+    };
     const ControlEntry* Find(std::string_view useName) const;
 
     WindowSpec spec_;
@@ -153,7 +158,7 @@ private:
     std::vector<std::pair<std::string, int>> buttonActions_;
     std::vector<std::pair<std::string, int>> alerts_; // use name (empty = window), key code
     std::map<std::string, std::string*> bound_;
-    class QEventLoop* wait_ = nullptr;
+    QEventLoop* wait_ = nullptr;
     QTimer* timerObject_ = nullptr;
     WindowResizer* resizer_ = nullptr;
     ToolbarManager* toolbar_ = nullptr;

@@ -1,0 +1,24 @@
+#include "platform/ui/application.h"
+
+#include "platform/store/error_manager.h"
+#include "platform/ui/icons.h"
+#include "platform/ui/message_box.h"
+
+namespace platform::ui {
+
+Application::Application(int& argc, char** argv) : app_(std::make_unique<QApplication>(argc, argv)) {
+    QApplication::setWindowIcon(ProgramIcon());
+    SetCharacterSet();
+    InstallErrorPresenter();
+}
+
+Application::~Application() {
+    // The presenter shows widgets: it must not outlive the application object.
+    platform::store::GlobalErrorManager().SetPresenter({});
+}
+
+void Application::InstallErrorPresenter() {
+    platform::store::GlobalErrorManager().SetPresenter(&PresentMessage);
+}
+
+} // namespace platform::ui

@@ -1,0 +1,281 @@
+#include "platform/ui/browse_list.h"
+
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QStyledItemDelegate>
+#include <QWheelEvent>
+
+#include "platform/ui/colour.h"
+#include "platform/ui/keys.h"
+
+namespace platform::ui {
+
+class ListModel : public QAbstractTableModel {
+public:
+    ListModel(QObject* parent, const std::array<RowStyle, kMaxRowStyles + 1>& styles)
+        : QAbstractTableModel(parent), styles_(styles) {}
+
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : int(rows.size()); }
+    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : int(headers.size()); }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < int(headers.size())) {
+            return QString::fromStdString(headers[section]);
+        }
+        if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole) {
+            return int(Qt::AlignCenter);
+        }
+        return {};
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        const ListRow& row = rows[index.row()];
+        const int column = index.column();
+        if (role == Qt::DisplayRole) {
+            return column < int(row.cells.size()) ? QString::fromStdString(row.cells[column]) : QString();
+        }
+        if (role == Qt::TextAlignmentRole) {
+            return int(Qt::AlignLeft | Qt::AlignVCenter);
+        }
+        const RowStyle* style = StyleOf(row, column);
+        if (style == nullptr) {
+            return {};
+        }
+        switch (role) {
+        case Qt::FontRole:
+            return StyleFont(*style);
+        case Qt::ForegroundRole:
+            return Brush(style->text);
+        case Qt::BackgroundRole:
+            return Brush(style->background);
+        default:
+            return {};
+        }
+    }
+
+    const RowStyle* StyleOf(const ListRow& row, int column) const {
+        const int number = column < int(row.styles.size()) ? row.styles[column] : 0;
+        if (number < 1 || number > kMaxRowStyles || styles_[number].size == 0) {
+            return nullptr;
+        }
+        return &styles_[number];
+    }
+
+    QFont StyleFont(const RowStyle& style) const {
+        QFont font = baseFont;
+        if (!style.face.empty()) {
+            font.setFamily(QString::fromStdString(style.face));
+        }
+        font.setPointSize(style.size);
+        if (style.weight > 0) {
+            font.setWeight(QFont::Weight(style.weight));
+        }
+        return font;
+    }
+
+    static QVariant Brush(int32_t bgr) {
+        const QColor colour = ColourFromBgr(bgr);
+        return colour.isValid() ? QVariant(QBrush(colour)) : QVariant();
+    }
+
+    void Reset(std::vector<ListRow> newRows) {
+        beginResetModel();
+        rows = std::move(newRows);
+        endResetModel();
+    }
+
+    void SetHeaders(const std::vector<std::string>& newHeaders) {
+        beginResetModel();
+        headers = newHeaders;
+        endResetModel();
+    }
+
+    void StylesChanged() {
+        if (!rows.empty()) {
+            emit dataChanged(index(0, 0), index(int(rows.size()) - 1, std::max(0, int(headers.size()) - 1)));
+        }
+    }
+
+    std::vector<std::string> headers;
+    std::vector<ListRow> rows;
+    QFont baseFont;
+
+private:
+    const std::array<RowStyle, kMaxRowStyles + 1>& styles_;
+};
+
+namespace {
+
+// Draws a selected cell in its style's selected colours when the style has them.
+class StyleDelegate : public QStyledItemDelegate {
+public:
+    StyleDelegate(QObject* parent, ListModel& model) : QStyledItemDelegate(parent), model_(model) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const RowStyle* style = model_.StyleOf(model_.rows[index.row()], index.column());
+        if (style == nullptr) {
+            return;
+        }
+        if (const QColor colour = ColourFromBgr(style->selectedText); colour.isValid()) {
+            option->palette.setColor(QPalette::HighlightedText, colour);
+        }
+        if (const QColor colour = ColourFromBgr(style->selectedBackground); colour.isValid()) {
+            option->palette.setColor(QPalette::Highlight, colour);
+        }
+    }
+
+private:
+    ListModel& model_;
+};
+
+} // namespace
+
+BrowseList::BrowseList(QWidget* parent) : QTableView(parent), model_(new ListModel(this, styles_)) {
+    setModel(model_);
+    setItemDelegate(new StyleDelegate(this, *model_));
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // the rows shown are the page; the store does the scrolling
+    setShowGrid(false);
+    setWordWrap(false);
+    verticalHeader()->hide();
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setStretchLastSection(false);
+    horizontalHeader()->setHighlightSections(false);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
+        if (current.isValid()) {
+            PostOwn(EventKind::NewSelection);
+        }
+    });
+}
+
+BrowseList::~BrowseList() = default;
+
+void BrowseList::SetColumns(const std::vector<std::string>& headers, const std::vector<int>& widths) {
+    model_->SetHeaders(headers);
+    for (std::size_t i = 0; i < widths.size() && i < headers.size(); ++i) {
+        setColumnWidth(int(i), widths[i]);
+    }
+}
+
+int BrowseList::ColumnCount() const {
+    return int(model_->headers.size());
+}
+
+void BrowseList::SetRows(std::vector<ListRow> rows) {
+    model_->baseFont = font();
+    QSignalBlocker block(selectionModel());
+    const int current = CurrentRow();
+    model_->Reset(std::move(rows));
+    if (current >= 0 && current < int(model_->rows.size())) {
+        setCurrentIndex(model_->index(current, 0));
+    }
+}
+
+const std::vector<ListRow>& BrowseList::Rows() const {
+    return model_->rows;
+}
+
+int BrowseList::CurrentRow() const {
+    return currentIndex().isValid() ? currentIndex().row() : -1;
+}
+
+void BrowseList::SetCurrentRow(int row) {
+    QSignalBlocker block(selectionModel());
+    if (row < 0 || row >= int(model_->rows.size())) {
+        clearSelection();
+        setCurrentIndex(QModelIndex());
+    } else {
+        setCurrentIndex(model_->index(row, 0));
+        selectRow(row);
+    }
+    viewport()->update();
+}
+
+void BrowseList::SetRowHeight(int pixels) {
+    verticalHeader()->setDefaultSectionSize(std::max(1, pixels));
+}
+
+int BrowseList::RowHeight() const {
+    return verticalHeader()->defaultSectionSize();
+}
+
+int BrowseList::VisibleRows() const {
+    return std::max(1, viewport()->height() / std::max(1, RowHeight()));
+}
+
+void BrowseList::SetStyle(int number, const RowStyle& style) {
+    if (number >= 1 && number <= kMaxRowStyles) {
+        styles_[number] = style;
+        model_->baseFont = font();
+        model_->StylesChanged();
+    }
+}
+
+RowStyle BrowseList::Style(int number) const {
+    return number >= 1 && number <= kMaxRowStyles ? styles_[number] : RowStyle{};
+}
+
+void BrowseList::PostOwn(EventKind kind, std::string text) {
+    if (poster) {
+        poster(Event{kind, useName, 0, std::move(text), 0});
+    }
+}
+
+void BrowseList::keyPressEvent(QKeyEvent* event) {
+    const int row = CurrentRow();
+    const int last = int(model_->rows.size()) - 1;
+    const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
+    switch (event->key()) {
+    case Qt::Key_Up:
+        if (row <= 0) {
+            return PostOwn(EventKind::ScrollUp);
+        }
+        break;
+    case Qt::Key_Down:
+        if (row >= last) {
+            return PostOwn(EventKind::ScrollDown);
+        }
+        break;
+    case Qt::Key_PageUp:
+        return PostOwn(EventKind::PageUp);
+    case Qt::Key_PageDown:
+        return PostOwn(EventKind::PageDown);
+    case Qt::Key_Home:
+        return PostOwn(EventKind::ScrollTop);
+    case Qt::Key_End:
+        return PostOwn(EventKind::ScrollBottom);
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return PostOwn(EventKind::Accepted);
+    default:
+        if (!ctrl && !event->modifiers().testFlag(Qt::AltModifier) && !event->text().isEmpty() &&
+            event->text().at(0).isPrint()) {
+            return PostOwn(EventKind::Locate, event->text().toStdString());
+        }
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void BrowseList::wheelEvent(QWheelEvent* event) {
+    const int notches = event->angleDelta().y() / 120;
+    for (int i = 0; i < std::abs(notches); ++i) {
+        PostOwn(notches > 0 ? EventKind::ScrollUp : EventKind::ScrollDown);
+    }
+    event->accept();
+}
+
+void BrowseList::contextMenuEvent(QContextMenuEvent* event) {
+    if (poster) {
+        poster(Event{EventKind::AlertKey, useName, MouseRight, {}, 0});
+    }
+    event->accept();
+}
+
+} // namespace platform::ui

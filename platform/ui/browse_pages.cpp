@@ -1,0 +1,133 @@
+// The page loads of BrowseManager: every load starts the store's cursor at a key position and reads at most a
+// page, so its cost depends on the page, never on the number of rows in the file.
+#include <algorithm>
+
+#include "platform/ui/browse_impl.h"
+#include "platform/ui/browse_manager.h"
+
+namespace platform::ui {
+
+void BrowseManager::StartRange() {
+    auto& cursor = *impl_->cursor;
+    cursor.SetOrder(impl_->keys[std::size_t(order_ - 1)]);
+    cursor.LimitRange(int(impl_->ranges.size()));
+    file_->ClearRecord();
+    for (const auto& range : impl_->ranges) {
+        SetField(*file_, range.field, range.value());
+    }
+}
+
+std::vector<QueueRow> BrowseManager::Read(bool forward, int count) {
+    std::vector<QueueRow> rows;
+    auto& cursor = *impl_->cursor;
+    while (int(rows.size()) < count && (forward ? cursor.Next() : cursor.Previous()) == platform::store::kNoError) {
+        ++rowsRead_;
+        QueueRow row;
+        FillQueueRow(row);
+        rows.push_back(std::move(row));
+    }
+    if (!forward) {
+        std::reverse(rows.begin(), rows.end());
+    }
+    return rows;
+}
+
+std::vector<QueueRow> BrowseManager::ReadAfter(const std::string& position, bool forward, int count) {
+    StartRange();
+    impl_->cursor->Start();
+    if (impl_->cursor->StartAfter(position) != platform::store::kNoError) {
+        return {};
+    }
+    return Read(forward, count);
+}
+
+void BrowseManager::LoadPage(PageLoad how) {
+    const int page = PageSize();
+    if (queue_.empty() && how != PageLoad::Last && how != PageLoad::Locate) {
+        how = PageLoad::First;
+    }
+    switch (how) {
+    case PageLoad::First:
+        StartRange();
+        impl_->cursor->Start();
+        queue_ = Read(true, page);
+        break;
+    case PageLoad::Last:
+        StartRange();
+        impl_->cursor->Start();
+        queue_ = Read(false, page);
+        break;
+    case PageLoad::Forward: {
+        std::vector<QueueRow> rows = ReadAfter(queue_.back().position, true, page);
+        // A short last page keeps enough of the old rows to stay full.
+        const std::size_t keep = std::min(queue_.size(), std::size_t(page) - rows.size());
+        std::vector<QueueRow> next(queue_.end() - std::ptrdiff_t(keep), queue_.end());
+        next.insert(next.end(), rows.begin(), rows.end());
+        queue_ = std::move(next);
+        break;
+    }
+    case PageLoad::Backward: {
+        std::vector<QueueRow> rows = ReadAfter(queue_.front().position, false, page);
+        const std::size_t keep = std::min(queue_.size(), std::size_t(page) - rows.size());
+        rows.insert(rows.end(), queue_.begin(), queue_.begin() + std::ptrdiff_t(keep));
+        queue_ = std::move(rows);
+        break;
+    }
+    case PageLoad::RowDown: {
+        std::vector<QueueRow> rows = ReadAfter(queue_.back().position, true, 1);
+        if (!rows.empty()) {
+            if (int(queue_.size()) >= page) {
+                queue_.erase(queue_.begin());
+            }
+            queue_.push_back(std::move(rows.front()));
+        }
+        selected_ = int(queue_.size()) - 1;
+        break;
+    }
+    case PageLoad::RowUp: {
+        std::vector<QueueRow> rows = ReadAfter(queue_.front().position, false, 1);
+        if (!rows.empty()) {
+            queue_.insert(queue_.begin(), std::move(rows.front()));
+            if (int(queue_.size()) > page) {
+                queue_.pop_back();
+            }
+        }
+        selected_ = 0;
+        break;
+    }
+    case PageLoad::Locate: {
+        StartRange();
+        SetField(*file_, impl_->locator, LocatorValue());
+        impl_->cursor->StartAt();
+        std::vector<QueueRow> rows = Read(true, page);
+        if (rows.empty()) {
+            // Past the last row: show the last page, the place where such a row would stand.
+            LoadPage(PageLoad::Last);
+            selected_ = int(queue_.size()) - 1;
+            return;
+        }
+        std::vector<QueueRow> before;
+        if (int(rows.size()) < page) {
+            before = ReadAfter(rows.front().position, false, page - int(rows.size()));
+        }
+        selected_ = int(before.size());
+        before.insert(before.end(), rows.begin(), rows.end());
+        queue_ = std::move(before);
+        break;
+    }
+    case PageLoad::Current: {
+        // From the row before the first shown one, so the first row is read again (or its successor when it
+        // has gone meanwhile).
+        std::vector<QueueRow> before = ReadAfter(queue_.front().position, false, 1);
+        StartRange();
+        impl_->cursor->Start();
+        if (!before.empty()) {
+            impl_->cursor->StartAfter(before.front().position);
+        }
+        queue_ = Read(true, page);
+        break;
+    }
+    }
+}
+
+} // namespace platform::ui
