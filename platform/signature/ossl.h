@@ -5,6 +5,7 @@
 
 #include <openssl/asn1.h>
 #include <openssl/bio.h>
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/pkcs7.h>
 #include <openssl/ts.h>
@@ -32,6 +33,12 @@ using TstInfoPtr = OsslPtr<TS_TST_INFO, TS_TST_INFO_free>;
 using TsVerifyCtxPtr = OsslPtr<TS_VERIFY_CTX, TS_VERIFY_CTX_free>;
 using AlgorPtr = OsslPtr<X509_ALGOR, X509_ALGOR_free>;
 using TimePtr = OsslPtr<ASN1_TIME, ASN1_TIME_free>;
+
+// DER that OpenSSL encoded into memory it allocated (i2d with a null output pointer).
+struct OsslBytesDeleter {
+    void operator()(unsigned char* p) const { OPENSSL_free(p); }
+};
+using OsslBytesPtr = std::unique_ptr<unsigned char, OsslBytesDeleter>;
 
 inline void FreeTypeStack(STACK_OF(ASN1_TYPE) * s) {
     sk_ASN1_TYPE_pop_free(s, ASN1_TYPE_free);

@@ -23,18 +23,17 @@ bool DigestMatches(const PKCS7_SIGNER_INFO* signer, const EVP_MD* md, Bytes sign
 
 // The signature covers the DER of the signed attributes encoded as a SET OF, not as the [0] they are sent in.
 bool SignatureHolds(const PKCS7_SIGNER_INFO* signer, const EVP_MD* md, X509* certificate) {
-    unsigned char* attributes = nullptr;
+    unsigned char* encoded = nullptr;
     const int length =
-        ASN1_item_i2d(reinterpret_cast<ASN1_VALUE*>(signer->auth_attr), &attributes, ASN1_ITEM_rptr(PKCS7_ATTR_VERIFY));
+        ASN1_item_i2d(reinterpret_cast<ASN1_VALUE*>(signer->auth_attr), &encoded, ASN1_ITEM_rptr(PKCS7_ATTR_VERIFY));
+    const OsslBytesPtr attributes(encoded);
     if (length <= 0)
         return false;
     MdCtxPtr ctx(EVP_MD_CTX_new());
-    const bool holds =
-        ctx && EVP_DigestVerifyInit(ctx.get(), nullptr, md, nullptr, X509_get0_pubkey(certificate)) == 1 &&
-        EVP_DigestVerify(ctx.get(), ASN1_STRING_get0_data(signer->enc_digest), ASN1_STRING_length(signer->enc_digest),
-                         attributes, static_cast<std::size_t>(length)) == 1;
-    OPENSSL_free(attributes);
-    return holds;
+    return ctx && EVP_DigestVerifyInit(ctx.get(), nullptr, md, nullptr, X509_get0_pubkey(certificate)) == 1 &&
+           EVP_DigestVerify(ctx.get(), ASN1_STRING_get0_data(signer->enc_digest),
+                            ASN1_STRING_length(signer->enc_digest), attributes.get(),
+                            static_cast<std::size_t>(length)) == 1;
 }
 
 } // namespace

@@ -50,6 +50,10 @@ const std::vector<EditCase>& EditCases() {
         // The checksum is left out of the image hash, so that signing can rewrite it.
         {"the checksum changed", [](auto& b) { PutU32(b, kChecksum, 0x12345678); }, 0,
          "The file's signature is verified\r\n"},
+        // Both ways of counting the entry's length are in use: with its alignment padding and without.
+        {"the entry's length without its padding",
+         [](auto& b) { PutU32(b, TableOffset(b), static_cast<std::uint32_t>(8 + DerLength(b))); }, 0,
+         "The file's signature is verified\r\n"},
         {"bytes appended after the signature", [](auto& b) { b.insert(b.end(), 16, 0); }, 1,
          "Data follows the signature\r\n"},
         {"one byte appended after the signature", [](auto& b) { b.push_back(0); }, 1, "Data follows the signature\r\n"},
