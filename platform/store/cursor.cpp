@@ -34,6 +34,7 @@ std::uint64_t OpenFileState::Generation() {
 
 struct CursorState {
     const KeyDefinition* key = nullptr;
+    bool unknownKey = false;    // a walk by a key the layout lacks reads nothing rather than record order
     std::vector<int> keyFields; // field index of each key component
     std::size_t rangeFields = 0;
 
@@ -75,8 +76,9 @@ int Cursor::SetOrder(std::string_view keyLabel) {
     s.rangeFields = 0;
     s.Forget();
     s.atEdge = true;
+    s.unknownKey = s.key == nullptr && !keyLabel.empty();
     if (s.key == nullptr) {
-        return keyLabel.empty() ? kNoError : kBadDeclaration;
+        return s.unknownKey ? kBadDeclaration : kNoError;
     }
     for (const auto& component : s.key->components) {
         s.keyFields.push_back(schema->FieldIndex(component.field));
@@ -186,6 +188,9 @@ int Cursor::Read(bool forward) {
         return file_.Fail(kNotOpen, {});
     }
     CursorState& s = *state_;
+    if (s.unknownKey) {
+        return file_.Fail(kBadDeclaration, {});
+    }
     const RecordSchema& schema = *file_.schema_;
     auto guard = open->Lock();
     std::uint64_t generation = open->Generation();

@@ -79,6 +79,10 @@ struct BadFile {
     void (*make)(OpenFailureTest& test, const std::string& path);
 };
 
+void PrintTo(const BadFile& file, std::ostream* out) {
+    *out << file.name;
+}
+
 std::string RandomBytes(std::size_t count) {
     std::mt19937 random(7);
     std::string bytes(count, '\0');

@@ -68,6 +68,13 @@ TEST_F(WalkTest, StartAtKeyPositionFindsTheFirstRecordAtOrAfterIt) {
     }
 }
 
+TEST_F(WalkTest, WalkByAKeyTheLayoutLacksReadsNothing) {
+    file.SetOrder("YIL:Yok");
+    EXPECT_EQ(file.ReadNext(), platform::store::kBadDeclaration);
+    file.SetOrder("YIL:Key");
+    EXPECT_EQ(file.ReadNext(), kNoError);
+}
+
 TEST_F(WalkTest, ChangingDirectionReturnsTheNeighbourOfTheLastRecord) {
     Position("Alfa", "SUVANI", "2023");
     ASSERT_EQ(file.ReadNext(), kNoError);
