@@ -1,0 +1,59 @@
+#include "core/windows/check_signature.h"
+
+#include "core/data/get_parameter.h"
+#include "core/data/parameter_names.h"
+#include "platform/signature/signature.h"
+#include "platform/text/chars.h"
+#include "platform/ui/events.h"
+#include "platform/ui/message_box.h"
+
+#include <array>
+
+namespace {
+
+constexpr std::size_t kMaxPathChars = 260;
+constexpr int kBufferBytes = 1024;
+constexpr const char* kTitle = "Sertifika Uyarısı";
+// A verifier that accepts unsigned files says so in these words; such a file needs no signer's details.
+constexpr std::string_view kNotSigned = "The file is not signed\r\n";
+
+void WarnNotVerified(const std::string& executable, const char* libraryText) {
+    platform::ui::ShowMessage(executable +
+                                  " uygulamasının dijital sertifikası bulunamadı.|Lütfen sistem güvenliğinizi "
+                                  "kontrol edip uygulamayı tekrar yükleyiniz.||" +
+                                  libraryText,
+                              kTitle, platform::ui::MessageIcon::Exclamation);
+}
+
+bool AskDetailsUnreadable(const std::string& executable, const char* libraryText) {
+    const platform::text::Button answer = platform::ui::ShowMessage(
+        executable +
+            " uygulamasının dijital sertifikası var ancak detayları kontrol edilemedi.|Devam etmek ister "
+            "misiniz?||" +
+            libraryText,
+        kTitle, platform::ui::MessageIcon::Question, platform::ui::MessageButtons::YesNo);
+    return answer == platform::text::Button::Yes;
+}
+
+} // namespace
+
+int CheckSignature(const std::string& executable) {
+    using platform::ui::kLevelGoOn;
+    using platform::ui::kLevelRefuse;
+    if (!platform::text::Clip(GetParameter(parameter_names::DijitalSertifika)).empty()) {
+        return kLevelGoOn;
+    }
+    const std::string path = platform::text::CutChars(executable, kMaxPathChars);
+    std::array<char, kBufferBytes> buffer{};
+    if (platform::signature::VerifySignature(path.c_str(), buffer.data(), kBufferBytes) != 0) {
+        WarnNotVerified(executable, buffer.data());
+        return kLevelRefuse;
+    }
+    if (platform::text::Clip(buffer.data()) == kNotSigned) {
+        return kLevelGoOn;
+    }
+    if (platform::signature::ReturnSigningInfo(path.c_str(), buffer.data(), kBufferBytes) == 0) {
+        return kLevelGoOn;
+    }
+    return AskDetailsUnreadable(executable, buffer.data()) ? kLevelGoOn : kLevelRefuse;
+}

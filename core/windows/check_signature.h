@@ -1,0 +1,9 @@
+#pragma once
+
+#include <string>
+
+// Verifies the digital signature of a module program before it starts, unless the parameter
+// DijitalSertifika has a value. Answers 0 (start it) or 3 (start nothing) and shows its own messages: a
+// signature that does not verify is refused with a warning; readable-less signing details ask the user,
+// and only Yes starts the program.
+int CheckSignature(const std::string& executable);

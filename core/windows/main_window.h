@@ -1,0 +1,85 @@
+#pragma once
+
+#include "core/windows/custom_commands.h"
+#include "core/windows/main_lists.h"
+#include "core/zoom/list_zoom.h"
+#include "platform/ui/column_auto_sizer.h"
+#include "platform/ui/email_link.h"
+#include "platform/ui/popup_manager.h"
+#include "platform/ui/resizer.h"
+#include "platform/ui/toolbar_manager.h"
+#include "platform/ui/window_controller.h"
+#include "platform/ui/window_helper.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+// The zoom of a main-window list: every column takes part.
+class MainListZoom final : public ListZoomClass {
+public:
+    int IncludeColumn(int column, double factor) override { return ListZoomClass::IncludeColumn(column, factor); }
+};
+
+// The console's top window: the firms, the modules of the chosen firm and the years of the chosen module in
+// three linked lists, the launch of the chosen module, the operations popup and the way into the folders.
+class MainWindow final : public platform::ui::WindowController {
+public:
+    // programFolder: the folder the firm folders lie in, with its trailing separator (the program's own
+    // folder when the program runs).
+    explicit MainWindow(std::string programFolder);
+    ~MainWindow() override;
+
+    int EventLoop() override;
+    int Setup() override;
+    int Shutdown() override;
+    int OnAccepted(const platform::ui::Event& event) override;
+    int OnFieldEvent(const platform::ui::Event& event) override;
+    int OnSelected(const platform::ui::Event& event) override;
+    int OnWindowEvent(const platform::ui::Event& event) override;
+    void RegisterAlertKeys() override;
+
+    // Reloads the three lists from their first row: the module list then follows the first firm and the
+    // year list that firm's first module.
+    void ResetMainLists();
+    // Flips debug mode and the caption that shows it.
+    void ToggleDebugMode();
+    // Row styles 1 and 2 on the three lists.
+    void SetMainListStyles();
+
+    const std::vector<CustomCommand>& CustomCommands() const { return customCommands_; }
+    platform::ui::BrowseManager& Browse(int list) { return *browses_[static_cast<std::size_t>(list)]; }
+    MainListZoom& Zoom(int list) { return zooms_[static_cast<std::size_t>(list)]; }
+
+private:
+    void SetGlobals();
+    void SetUpLists();
+    void DefineLists();
+    void RestorePlacement();
+    void ApplyZoomLevels();
+    void StoreZoomLevels();
+    void ShowDateAndTime();
+    void ReloadFromTop(platform::ui::BrowseManager& browse);
+    void OpenFolderOfRow(const platform::ui::Event& event);
+    void FollowParent(const platform::ui::Event& event);
+    int RunOperationsPopup(int level);
+    void LaunchChosenModule();
+
+    std::string programFolder_;
+    std::string eposta_; // LOC:EPOSTA
+    bool filesOpened_ = false;
+    bool placementStored_ = false;
+    // The list controllers leave the toolbar when they go, so it must outlive them.
+    platform::ui::ToolbarManager toolbar_;
+    FirmalarBrowse firmalar_;
+    PrgBrowse prg_;
+    YilBrowse yil_;
+    std::array<platform::ui::BrowseManager*, 3> browses_;
+    std::array<MainListZoom, 3> zooms_;
+    std::array<platform::ui::ColumnAutoSizer, 3> autoSizers_;
+    platform::ui::PopupManager yearPopup_;
+    platform::ui::DefaultStrategyResizer resizer_;
+    platform::ui::WindowHelper windowHelper_;
+    platform::ui::EmailLink emailLink_;
+    std::vector<CustomCommand> customCommands_;
+};

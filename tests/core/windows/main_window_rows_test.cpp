@@ -1,0 +1,116 @@
+// What a double-click on a row of the main window does: start the module of a year, or, with Ctrl, open
+// the row's folder in the desktop's file manager.
+
+#include "core/windows/main_window.h"
+#include "core/windows/shell_open.h"
+#include "platform/os/command_line.h"
+#include "platform/os/paths.h"
+#include "platform/ui/browse_list.h"
+#include "platform/ui/keys.h"
+#include "platform/ui/message_box.h"
+#include "program_folder.h"
+#include "support/ui_modal_answerer.h"
+#include "window_script.h"
+
+#include <QTest>
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::ui::BrowseList;
+using tavlo::test::ModalAnswerer;
+
+class MainWindowRowsTest : public ProgramFolderTest {
+protected:
+    void SetUp() override {
+        ProgramFolderTest::SetUp();
+        platform::os::SetCommandLine("tavlo /neterrors");
+        MakeFolders({"ABC/GARVANE/2012", "ABC/GARVANE/2011"});
+        SetParameter("BirKezCalistir", "1");
+    }
+
+    static void DoubleClickRow(MainWindow& window, const char* list, int row, Qt::KeyboardModifiers modifiers) {
+        auto* view = window.ControlAs<BrowseList>(list);
+        const QPoint centre = view->visualRect(view->model()->index(row, 0)).center();
+        // A user's double-click: the first click chooses the row, the second reaches the window.
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, centre);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, modifiers, centre);
+    }
+};
+
+TEST_F(MainWindowRowsTest, DoubleClickOnAYearStartsItsModule) {
+    const fs::path started = InstallStandIn("VKzGarvane.exe");
+    MainWindow window(Root().string() + platform::os::kSeparator);
+    RunWindowScript(window, {[&] { DoubleClickRow(window, "?LIST:3", 1, Qt::NoModifier); }});
+    const auto records = StandInRecords(1);
+    ASSERT_EQ(records.size(), 1u);
+    const std::vector<std::string> expected{started.string(), "Path=" + (Root() / "ABC/GARVANE/2011").string(),
+                                            "/ForceRun"};
+    EXPECT_EQ(records[0], expected);
+}
+
+// The year list's own popup entry "&Tamam" does what the button does.
+TEST_F(MainWindowRowsTest, YearListPopupEntryPressesTheButton) {
+    const fs::path started = InstallStandIn("VKzGarvane.exe");
+    MainWindow window(Root().string() + platform::os::kSeparator);
+    tavlo::test::PopupAnswerer popup({"&Tamam"});
+    RunWindowScript(window, {[&] {
+                        window.Post(platform::ui::Event{
+                            platform::ui::EventKind::AlertKey, "?LIST:3", platform::ui::MouseRight, {}, 0});
+                    }});
+    EXPECT_TRUE(popup.Answered());
+    const auto records = StandInRecords(1);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].at(1), "Path=" + (Root() / "ABC/GARVANE/2012").string());
+}
+
+TEST_F(MainWindowRowsTest, ModuleThatCannotStartIsReported) {
+    MainWindow window(Root().string() + platform::os::kSeparator);
+    ModalAnswerer answerer;
+    RunWindowScript(window, {[&] { window.PressButton("?BUTTON:OK"); }});
+    ASSERT_EQ(answerer.Shown().size(), 1u);
+    EXPECT_EQ(answerer.First().icon, int(platform::ui::MessageIcon::Exclamation));
+    EXPECT_EQ(answerer.First().text, "VKzGarvane.exe başlatılamadı.\n\nProgram dosyası bulunamadı.");
+    EXPECT_TRUE(NoStandInRan());
+}
+
+// A folder deleted after the lists were filled: the shell's error on the first line and the folder on the
+// second, in a box without title or icon.
+TEST_F(MainWindowRowsTest, CtrlDoubleClickOnAVanishedFolderReportsTheShellError) {
+    struct Case {
+        const char* removed;
+        const char* list;
+        const char* folder;
+        const char* error;
+    };
+    for (const Case& c : {Case{"ABC/GARVANE/2012", "?LIST:3", "ABC/GARVANE/2012", "File not found"},
+                          Case{"ABC", "?LIST:2", "ABC/GARVANE", "Path not found"}}) {
+        SCOPED_TRACE(c.list);
+        MakeFolders({"ABC/GARVANE/2012"});
+        MainWindow window(Root().string() + platform::os::kSeparator);
+        ModalAnswerer answerer;
+        RunWindowScript(window, {[&] {
+                            fs::remove_all(Root() / c.removed);
+                            DoubleClickRow(window, c.list, 0, Qt::ControlModifier);
+                        }});
+        ASSERT_EQ(answerer.Shown().size(), 1u);
+        const std::string folder = (Root() / c.folder).string() + platform::os::kSeparator;
+        EXPECT_EQ(answerer.First().text, c.error + std::string("\r\n") + folder);
+        EXPECT_EQ(answerer.First().title, "");
+        EXPECT_EQ(answerer.First().icon, int(platform::ui::MessageIcon::None));
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(ShellErrorTextTest, OnlyTheKnownNumbersHaveATextEvenNearThem) {
+    EXPECT_EQ(ShellErrorText(0), "Out of memory or file is corrupt when running program");
+    EXPECT_EQ(ShellErrorText(31), "No program associated with this file");
+    for (int unknown : {1, 4, 7, 17, 26, 30, 32, 42, -1}) {
+        EXPECT_TRUE(ShellErrorText(unknown).empty()) << unknown;
+    }
+}
+
+} // namespace

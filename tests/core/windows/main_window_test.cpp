@@ -1,0 +1,197 @@
+#include "core/data/globals.h"
+#include "core/windows/main_window.h"
+#include "platform/os/command_line.h"
+#include "platform/os/paths.h"
+#include "platform/settings/ini_file.h"
+#include "platform/settings/ini_manager.h"
+#include "platform/ui/browse_list.h"
+#include "program_folder.h"
+#include "window_script.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+using platform::ui::BrowseList;
+
+class MainWindowTest : public ProgramFolderTest {
+protected:
+    void SetUp() override {
+        ProgramFolderTest::SetUp();
+        ini_.Setup(platform::os::ToNative(".\\tavlo.INI"), 0, 0);
+        platform::settings::SetGlobalIniManager(&ini_);
+        platform::os::SetCommandLine("tavlo /neterrors");
+    }
+    void TearDown() override {
+        platform::settings::SetGlobalIniManager(nullptr);
+        ProgramFolderTest::TearDown();
+    }
+
+    std::string ProgramFolder() const { return Root().string() + platform::os::kSeparator; }
+
+    static std::vector<std::string> Shown(MainWindow& window, const char* list) {
+        std::vector<std::string> texts;
+        for (const platform::ui::ListRow& row : window.ControlAs<BrowseList>(list)->Rows()) {
+            texts.push_back(row.cells.at(0));
+        }
+        return texts;
+    }
+
+    platform::settings::IniManager ini_;
+};
+
+// Firm names sort by the Turkish collation without regard to case; the module keys of a firm stand in
+// descending order and the years of a module highest first, and each child list follows its parent.
+TEST_F(MainWindowTest, ThreeLinkedListsInTheirOrders) {
+    MakeFolders({"beta/FENTAL/2020", "beta/FENTAL/2021", "beta/FENTAL/2019", "beta/LOPREN/2020", "beta/SUVANI/2018",
+                 "Çam/GARVANE/2011", "alfa/GARVANE/2010", "Alfa2/LOPREN/2005"});
+    MainWindow window(ProgramFolder());
+    RunWindowScript(window, {
+                                [&] {
+                                    using V = std::vector<std::string>;
+                                    EXPECT_EQ(Shown(window, "?LIST"), (V{"alfa", "Alfa2", "beta", "Çam"}));
+                                    EXPECT_EQ(Shown(window, "?LIST:2"), (V{"GARVANE"}));
+                                    EXPECT_EQ(Shown(window, "?LIST:3"), (V{"2010"}));
+                                    window.Browse(0).SelectRow(2);
+                                    window.Post(platform::ui::EventKind::Accepted, "?LIST");
+                                },
+                                [&] {
+                                    using V = std::vector<std::string>;
+                                    EXPECT_EQ(Shown(window, "?LIST:2"), (V{"SUVANI", "LOPREN", "FENTAL"}));
+                                    EXPECT_EQ(Shown(window, "?LIST:3"), (V{"2018"}));
+                                    window.Browse(1).SelectRow(2);
+                                    window.Post(platform::ui::EventKind::Accepted, "?LIST:2");
+                                },
+                                [&] {
+                                    using V = std::vector<std::string>;
+                                    EXPECT_EQ(Shown(window, "?LIST:3"), (V{"2021", "2020", "2019"}));
+                                },
+                            });
+}
+
+TEST_F(MainWindowTest, RowsAreStripedByTheirPlace) {
+    MakeFolders({"A/FENTAL/2001", "B/FENTAL/2001", "C/FENTAL/2001", "D/FENTAL/2001", "E/FENTAL/2001"});
+    MainWindow window(ProgramFolder());
+    RunWindowScript(window, {[&] {
+                        const auto& rows = window.ControlAs<BrowseList>("?LIST")->Rows();
+                        ASSERT_EQ(rows.size(), 5u);
+                        const std::vector<int> expected{1, 2, 1, 2, 1};
+                        for (std::size_t i = 0; i < rows.size(); ++i) {
+                            EXPECT_EQ(rows[i].styles.at(0), expected[i]) << i;
+                        }
+                        const BrowseList& list = *window.ControlAs<BrowseList>("?LIST");
+                        EXPECT_EQ(list.Style(1).background, -1);
+                        EXPECT_EQ(list.Style(2).background, 0xDCDCDC);
+                        EXPECT_EQ(list.Style(2).size, 10);
+                        EXPECT_EQ(list.Style(3).size, 0);
+                    }});
+}
+
+TEST_F(MainWindowTest, ButtonsFollowTheYearListAcrossARefresh) {
+    MainWindow window(ProgramFolder());
+    RunWindowScript(window, {
+                                [&] {
+                                    EXPECT_TRUE(Shown(window, "?LIST").empty());
+                                    EXPECT_FALSE(window.IsEnabled("?BUTTON:OK"));
+                                    EXPECT_FALSE(window.IsEnabled("?BUTTON:ISLEMLER"));
+                                    MakeFolders({"ABC/LOPREN/2024"});
+                                    window.PressButton("?BUTTON:FIRMAYENILE");
+                                },
+                                [&] {
+                                    EXPECT_EQ(Shown(window, "?LIST:3"), std::vector<std::string>{"2024"});
+                                    EXPECT_TRUE(window.IsEnabled("?BUTTON:OK"));
+                                    EXPECT_TRUE(window.IsEnabled("?BUTTON:ISLEMLER"));
+                                },
+                            });
+}
+
+TEST_F(MainWindowTest, DebugModeCaptions) {
+    MainWindow window(ProgramFolder());
+    QWidget* top = nullptr;
+    RunWindowScript(window, {
+                                [&] {
+                                    EXPECT_EQ(window.Caption(), "Orvak Bilişim (*)");
+                                    EXPECT_EQ(Glo.Debug, 0);
+                                    top = window.Window();
+                                    QTest::keyClick(top, Qt::Key_D, Qt::ControlModifier | Qt::AltModifier);
+                                },
+                                [&] {
+                                    EXPECT_EQ(window.Caption(), "Orvak Bilişim - {Debug}");
+                                    EXPECT_EQ(Glo.Debug, 1);
+                                    QTest::keyClick(top, Qt::Key_D, Qt::ControlModifier | Qt::AltModifier);
+                                },
+                                [&] {
+                                    EXPECT_EQ(window.Caption(), "Orvak Bilişim");
+                                    EXPECT_EQ(Glo.Debug, 0);
+                                },
+                            });
+}
+
+TEST_F(MainWindowTest, DebugSwitchStartsInDebugMode) {
+    platform::os::SetCommandLine("tavlo /debug /neterrors");
+    MainWindow window(ProgramFolder());
+    RunWindowScript(window, {[&] {
+                        EXPECT_EQ(window.Caption(), "Orvak Bilişim - {Debug}");
+                        EXPECT_EQ(Glo.Debug, 1);
+                    }});
+}
+
+TEST_F(MainWindowTest, SetupWritesTheGlobalsAndTheStatusBar) {
+    MainWindow window(ProgramFolder());
+    RunWindowScript(window, {[&] {
+                        EXPECT_EQ(Glo.AppPath, Root().string());
+                        EXPECT_EQ(Glo.ParametreFile, (Root() / "Parametre.DAT").string());
+                        EXPECT_EQ(Glo.YilFile, (Root() / "Yil.DAT").string());
+                        EXPECT_EQ(window.StatusText(1), std::string("Sürüm: ") + TAVLO_EXPECTED_VERSION);
+                        EXPECT_FALSE(window.StatusText(2).empty());
+                        EXPECT_FALSE(window.StatusText(3).empty());
+                        EXPECT_EQ(window.Timer(), 8);
+                        EXPECT_EQ(window.Text("?HEDEF"), Root().string());
+                    }});
+}
+
+// A click into either entry moves the focus away at once: the program folder to the firm list, the
+// e-mail field to the year list.
+TEST_F(MainWindowTest, EntriesNeverKeepTheFocus) {
+    MakeFolders({"ABC/FENTAL/2021"});
+    MainWindow window(ProgramFolder());
+    RunWindowScript(window, {
+                                [&] { QTest::mouseClick(window.Control("?HEDEF"), Qt::LeftButton); },
+                                [&] {
+                                    EXPECT_EQ(QApplication::focusWidget(), window.Control("?LIST"));
+                                    QTest::mouseClick(window.Control("?LOC:EPOSTA"), Qt::LeftButton);
+                                },
+                                [&] { EXPECT_EQ(QApplication::focusWidget(), window.Control("?LIST:3")); },
+                            });
+}
+
+TEST_F(MainWindowTest, ZoomAndPlacementSurviveARestart) {
+    MakeFolders({"ABC/FENTAL/2021"});
+    int baseSize = 0;
+    {
+        MainWindow window(ProgramFolder());
+        RunWindowScript(window, {[&] {
+                            baseSize = window.Control("?LIST:2")->font().pointSize();
+                            window.Zoom(1).ZoomSteps(2);
+                            window.Zoom(2).ZoomSteps(-1);
+                            window.Window()->move(40, 30);
+                            window.Window()->resize(window.Window()->width() + 60, window.Window()->height() + 20);
+                        }});
+    }
+    const std::string file = platform::os::ToNative(".\\tavlo.INI");
+    EXPECT_EQ(platform::settings::ReadIniValue("Main", "sz::List_Zoom", "?", file), "0");
+    EXPECT_EQ(platform::settings::ReadIniValue("Main", "sz::List:2_Zoom", "?", file), "2");
+    EXPECT_EQ(platform::settings::ReadIniValue("Main", "sz::List:3_Zoom", "?", file), "-1");
+
+    MainWindow again(ProgramFolder());
+    RunWindowScript(again, {[&] {
+                        EXPECT_EQ(again.Control("?LIST:2")->font().pointSize(), baseSize + 2);
+                        EXPECT_EQ(again.Zoom(1).GetSteps(), 2);
+                        EXPECT_EQ(again.Zoom(2).GetSteps(), -1);
+                        EXPECT_EQ(again.Window()->pos(), QPoint(40, 30));
+                    }});
+}
+
+} // namespace

@@ -1,0 +1,103 @@
+// The operations popup as the main window runs it: the entries a row shows, and the custom commands
+// defined in the parameters really starting.
+
+#include "core/windows/main_window.h"
+#include "platform/os/command_line.h"
+#include "platform/os/paths.h"
+#include "platform/ui/message_box.h"
+#include "program_folder.h"
+#include "support/ui_modal_answerer.h"
+#include "window_script.h"
+
+namespace {
+
+using tavlo::test::ModalAnswerer;
+using tavlo::test::PopupAnswerer;
+
+class OperationsPopupWindowTest : public ProgramFolderTest {
+protected:
+    void SetUp() override {
+        ProgramFolderTest::SetUp();
+        platform::os::SetCommandLine("tavlo /neterrors");
+        MakeFolders({"ABC/FENTAL/2021"});
+    }
+
+    // Opens the popup on the year list's row and answers it with the path of captions; the window's
+    // custom commands are passed to check.
+    void ChooseInPopup(const std::vector<std::string>& path, std::vector<std::string>* topCaptions = nullptr,
+                       std::vector<CustomCommand>* commands = nullptr) {
+        MainWindow window(Root().string() + platform::os::kSeparator);
+        auto answerer = std::make_unique<PopupAnswerer>(path);
+        RunWindowScript(window, {
+                                    [&] { window.PressButton("?BUTTON:ISLEMLER"); },
+                                    [&] {
+                                        EXPECT_TRUE(answerer->Answered() || path.empty());
+                                        if (topCaptions != nullptr) {
+                                            *topCaptions = answerer->TopCaptions();
+                                        }
+                                        if (commands != nullptr) {
+                                            *commands = window.CustomCommands();
+                                        }
+                                    },
+                                });
+    }
+};
+
+TEST_F(OperationsPopupWindowTest, RowWithoutCustomCommandsEndsWithTheUpgrade) {
+    std::vector<std::string> top;
+    ChooseInPopup({}, &top);
+    const std::vector<std::string> expected{"Güncelleme Kontrolü",
+                                            "-",
+                                            "Yedek (ABC-FENTAL-2021)",
+                                            "Şirket Yedeği (ABC)",
+                                            "Yıl Yedeği (2021)",
+                                            "-",
+                                            "Devir",
+                                            "-",
+                                            "Veritabanı Yükselt"};
+    EXPECT_EQ(top, expected);
+}
+
+// Only the valid parameters give commands, numbered without gaps in the order of their parameters.
+TEST_F(OperationsPopupWindowTest, CustomCommandsComeFromTheParameters) {
+    SetParameter("OzelMenu2", "İkinci|ikinci.exe");
+    SetParameter("OzelMenu3", "Üç|parça|fazla");
+    SetParameter("OzelMenu4", "|bos-baslik.exe");
+    SetParameter("OzelMenu5", "Beşinci|besinci.exe 1 2");
+    SetParameter("OzelMenu7", "Boş komut|");
+    std::vector<std::string> top;
+    std::vector<CustomCommand> commands;
+    ChooseInPopup({}, &top, &commands);
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[0].caption, "İkinci");
+    EXPECT_EQ(commands[0].commandLine, "ikinci.exe");
+    EXPECT_EQ(commands[1].caption, "Beşinci");
+    EXPECT_EQ(commands[1].commandLine, "besinci.exe 1 2");
+    ASSERT_EQ(top.size(), 11u);
+    EXPECT_EQ(top[9], "-");
+    EXPECT_EQ(top[10], "Diğer İşlemler");
+}
+
+// A caption "-" is an entry like any other: the command after it starts its own command line, and the
+// last command stays reachable.
+TEST_F(OperationsPopupWindowTest, ChosenCustomCommandStarts) {
+    const std::string dash = InstallStandIn("tire").string();
+    const std::string last = InstallStandIn("son").string();
+    SetParameter("OzelMenu1", "-|" + dash + " birinci");
+    SetParameter("OzelMenu2", "Son İş|" + last + " ikinci \"iki kelime\"");
+    ChooseInPopup({"Diğer İşlemler", "Son İş"});
+    const auto records = StandInRecords(1);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0], (std::vector<std::string>{last, "ikinci", "iki kelime"}));
+}
+
+TEST_F(OperationsPopupWindowTest, CustomCommandThatCannotStartIsReported) {
+    SetParameter("OzelMenu1", "Kayıp|kayip-program-yok --x");
+    ModalAnswerer answerer;
+    ChooseInPopup({"Diğer İşlemler", "Kayıp"});
+    ASSERT_EQ(answerer.Shown().size(), 1u);
+    EXPECT_EQ(answerer.First().icon, int(platform::ui::MessageIcon::Exclamation));
+    EXPECT_EQ(answerer.First().text.rfind("kayip-program-yok --x başlatılamadı.", 0), 0u) << answerer.First().text;
+}
+
+} // namespace
