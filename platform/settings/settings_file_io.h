@@ -10,7 +10,7 @@ namespace platform::settings::detail {
 // The file's bytes, or nothing when it is missing or cannot be read.
 std::optional<std::string> ReadWholeFile(const std::string& path);
 
-// False for a file marked read-only, or a new file in a folder marked read-only. The read-only marks count
+// False for a file marked read-only or in a folder marked read-only. The read-only marks count
 // even for a user whom the system would let write anyway, as a read-only settings file does elsewhere.
 bool CanWrite(const std::string& path);
 

@@ -67,9 +67,10 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
 
 bool CanWrite(const std::string& path) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) {
-        return S_ISREG(st.st_mode) && Writable(path, st);
+    if (::stat(path.c_str(), &st) == 0 && !(S_ISREG(st.st_mode) && Writable(path, st))) {
+        return false;
     }
+    // The folder counts for an existing file too: the new contents arrive by a rename inside it.
     const std::string folder = FolderOf(path);
     return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && Writable(folder, st);
 }

@@ -137,10 +137,14 @@ TEST_F(IniFile, AReadOnlyFileLosesWritesAndStaysAsItWas) {
     EXPECT_EQ(ReadIniValue("Main", "XPos", "", file_), "10");
 }
 
-TEST_F(IniFile, AReadOnlyFolderGetsNoNewFile) {
+TEST_F(IniFile, AReadOnlyFolderLosesWrites) {
+    const std::string other = PathOf("other.INI");
+    WriteBytes(other, kMessy);
     ASSERT_EQ(::chmod(folder_.c_str(), 0555), 0);
     EXPECT_FALSE(WriteIniValue("Main", "XPos", "1", file_));
     EXPECT_FALSE(std::filesystem::exists(file_));
+    EXPECT_FALSE(WriteIniValue("Main", "XPos", "1", other));
+    EXPECT_EQ(ReadBytes(other), kMessy);
 }
 
 TEST_F(IniFile, AReplacedFileKeepsItsPermissions) {
