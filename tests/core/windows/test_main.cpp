@@ -3,8 +3,12 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
-// The window tests run real widgets, so one application object lives for the whole run (offscreen in CTest).
+#include <cstdlib>
+
+// The window tests run real widgets, so one application object lives for the whole run. They never need a
+// display: the offscreen platform also serves the listing of the tests at build time.
 int main(int argc, char** argv) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(argc, argv);
     platform::text::InstallTurkishLocale();
     testing::InitGoogleTest(&argc, argv);
