@@ -2,6 +2,7 @@
 
 #include "settings_fixture.h"
 
+#include <random>
 #include <sys/stat.h>
 
 namespace {
@@ -155,6 +156,25 @@ TEST_F(IniFile, AReplacedFileKeepsItsPermissions) {
     ASSERT_EQ(::stat(file_.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1) << "no temporary file left";
+}
+
+// Files of random bytes (no "z" in any case, so that no section of the name written below can exist): a write
+// only adds after what was there, and reads back.
+TEST_F(IniFile, RandomBytesAreKeptAndNeverBreakAWrite) {
+    std::mt19937 random(1254);
+    for (int round = 0; round < 200; ++round) {
+        std::string bytes(random() % 2000, '\0');
+        for (char& b : bytes) {
+            do {
+                b = static_cast<char>(random() % 256);
+            } while (b == 'z' || b == 'Z');
+        }
+        WriteBytes(file_, bytes);
+        ASSERT_TRUE(WriteIniValue("Z", "k", "v", file_)) << round;
+        const std::string after = ReadBytes(file_);
+        ASSERT_EQ(after.substr(0, bytes.size()), bytes) << round;
+        EXPECT_EQ(ReadIniValue("Z", "k", "", file_), "v") << round;
+    }
 }
 
 } // namespace
