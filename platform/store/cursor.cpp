@@ -34,8 +34,9 @@ std::uint64_t OpenFileState::Generation() {
 
 struct CursorState {
     const KeyDefinition* key = nullptr;
-    bool unknownKey = false;    // a walk by a key the layout lacks reads nothing rather than record order
-    std::vector<int> keyFields; // field index of each key component
+    std::unique_ptr<KeyDefinition> ownOrder; // an order by fields, when key points at it
+    bool unknownKey = false;                 // a walk by a key the layout lacks reads nothing rather than record order
+    std::vector<int> keyFields;              // field index of each key component
     std::size_t rangeFields = 0;
 
     // Where the next read starts: at an edge, or strictly after (before) the anchor's key and row number.
@@ -48,6 +49,7 @@ struct CursorState {
     std::deque<Row> ahead;
     bool aheadForward = true;
     std::uint64_t aheadGeneration = 0;
+    std::uint64_t aheadSerial = 0; // the open the rows were read on
     std::size_t batch = kFirstBatch;
 
     void Forget() {
@@ -69,21 +71,37 @@ Cursor::Cursor(FileManager& file) : file_(file), state_(std::make_unique<CursorS
 Cursor::~Cursor() = default;
 
 int Cursor::SetOrder(std::string_view keyLabel) {
-    CursorState& s = *state_;
     const RecordSchema* schema = file_.schema_;
-    s.key = keyLabel.empty() || schema == nullptr ? nullptr : schema->FindKey(keyLabel);
+    const KeyDefinition* key = keyLabel.empty() || schema == nullptr ? nullptr : schema->FindKey(keyLabel);
+    UseOrder(key, key == nullptr && !keyLabel.empty());
+    return state_->unknownKey ? kBadDeclaration : kNoError;
+}
+
+int Cursor::SetOrderBy(const std::vector<KeyComponent>& components, bool caseSensitive) {
+    const RecordSchema* schema = file_.schema_;
+    bool known = schema != nullptr && !components.empty();
+    for (const auto& component : components) {
+        known = known && schema->FindField(component.field) != nullptr;
+    }
+    auto order = std::make_unique<KeyDefinition>(KeyDefinition{{}, components, {.caseSensitive = caseSensitive}});
+    UseOrder(known ? order.get() : nullptr, !known);
+    state_->ownOrder = known ? std::move(order) : nullptr;
+    return known ? kNoError : kBadDeclaration;
+}
+
+void Cursor::UseOrder(const KeyDefinition* key, bool unknown) {
+    CursorState& s = *state_;
+    s.key = key;
+    s.unknownKey = unknown;
     s.keyFields.clear();
     s.rangeFields = 0;
     s.Forget();
     s.atEdge = true;
-    s.unknownKey = s.key == nullptr && !keyLabel.empty();
-    if (s.key == nullptr) {
-        return s.unknownKey ? kBadDeclaration : kNoError;
+    if (key != nullptr) {
+        for (const auto& component : key->components) {
+            s.keyFields.push_back(file_.schema_->FieldIndex(component.field));
+        }
     }
-    for (const auto& component : s.key->components) {
-        s.keyFields.push_back(schema->FieldIndex(component.field));
-    }
-    return kNoError;
 }
 
 void Cursor::LimitRange(int fields) {
@@ -194,7 +212,8 @@ int Cursor::Read(bool forward) {
     const RecordSchema& schema = *file_.schema_;
     auto guard = open->Lock();
     std::uint64_t generation = open->Generation();
-    if (s.ahead.empty() || s.aheadForward != forward || s.aheadGeneration != generation) {
+    bool stale = s.aheadSerial != open->serial || s.aheadGeneration != generation;
+    if (s.ahead.empty() || s.aheadForward != forward || stale) {
         s.ahead.clear();
         std::size_t components = s.keyFields.size();
         if (s.atEdge && !s.hasLast) {
@@ -219,6 +238,7 @@ int Cursor::Read(bool forward) {
         }
         s.aheadForward = forward;
         s.aheadGeneration = generation;
+        s.aheadSerial = open->serial;
         s.batch = std::min(s.batch * 2, kLargestBatch);
     }
     if (s.ahead.empty()) {

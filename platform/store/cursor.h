@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/store/schema.h"
 #include "platform/store/store_error.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::store {
 
@@ -26,6 +28,10 @@ public:
 
     // The key to walk by; empty: record order. Clears the range.
     int SetOrder(std::string_view keyLabel);
+    // An order that is no key of the file, such as a list sorted by its column headers: the fields in turn,
+    // each ascending or descending, texts compared with or without regard to case. No index serves it, so
+    // every page costs a sort of the file. Clears the range.
+    int SetOrderBy(const std::vector<KeyComponent>& components, bool caseSensitive);
     // Limits the walk to records whose first `fields` key components equal those of the record buffer at
     // the next Start/StartAt call (0: no limit).
     void LimitRange(int fields);
@@ -47,6 +53,7 @@ public:
 
 private:
     int Read(bool forward);
+    void UseOrder(const KeyDefinition* key, bool unknown);
 
     FileManager& file_;
     std::unique_ptr<CursorState> state_;

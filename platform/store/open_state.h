@@ -6,6 +6,7 @@
 #include "platform/store/record_io.h"
 #include "platform/store/sqlite_db.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -15,6 +16,9 @@
 namespace platform::store {
 
 struct OpenFileState {
+    // Tells one open from the next, so rows read ahead on an earlier connection are never taken for
+    // current ones.
+    const std::uint64_t serial = NextSerial();
     Database db;
     bool readOnly = false;
     std::shared_ptr<SharedTable> shared; // set for in-memory tables
@@ -37,6 +41,11 @@ struct OpenFileState {
             ++ownWrites;
         }
     }
+    static std::uint64_t NextSerial() {
+        static std::atomic<std::uint64_t> counter{0};
+        return ++counter;
+    }
+
     // Changes whenever any connection has written since the last call (callers hold Lock()).
     std::uint64_t Generation();
 

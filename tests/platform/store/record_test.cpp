@@ -1,6 +1,7 @@
 // Record operations: texts cut by characters, fetch by key, changes that meet another station's change or a
 // duplicate key, the messages of Insert, and inconsistent declarations.
 
+#include "platform/store/cursor.h"
 #include "platform/store/store_error.h"
 #include "store_test_support.h"
 
@@ -152,6 +153,24 @@ TEST_F(RecordTest, ChangeOrDeleteNeedARecordReadFirst) {
     ASSERT_EQ(file.DeleteRecord(), kNoError);
     EXPECT_EQ(file.DeleteRecord(), kNoCurrentRecord);
     EXPECT_FALSE(file.ErrorText().empty());
+}
+
+TEST_F(RecordTest, AWalkKeptAcrossACloseSeesWhatOthersChangedMeanwhile) {
+    for (const char* name : {"a", "b", "c", "d"}) {
+        ASSERT_EQ(Add(name), kNoError);
+    }
+    Cursor cursor(file);
+    ASSERT_EQ(cursor.SetOrder("PRM:TABLELINK"), kNoError);
+    cursor.Start();
+    ASSERT_EQ(cursor.Next(), kNoError);
+    ASSERT_EQ(param.PARAMETRE, "a");
+    file.CloseFile();
+    OpenOther();
+    ASSERT_EQ(FetchOther("b"), kNoError);
+    ASSERT_EQ(other.DeleteRecord(), kNoError);
+    ASSERT_EQ(file.OpenFile(), kLevelBenign);
+    ASSERT_EQ(cursor.Next(), kNoError);
+    EXPECT_EQ(param.PARAMETRE, "c") << "rows read ahead before the close must not be served after it";
 }
 
 TEST_F(RecordTest, InsertReportsADuplicateWithTheKeyName) {

@@ -157,6 +157,27 @@ TEST_F(WalkTest, RangeLimitsTheWalkToTheLeadingKeyValues) {
                                  "Alfa/FENTAL/2023", "Alfa/FENTAL/2024"}));
 }
 
+TEST_F(WalkTest, OrderByFieldsThatAreNoKeyPagesLikeAKey) {
+    Cursor cursor(file);
+    using platform::store::Asc;
+    using platform::store::Desc;
+    ASSERT_EQ(cursor.SetOrderBy({Asc("AD"), Desc("FIRMAAD"), Asc("PRGAD")}, false), kNoError);
+    cursor.Start();
+    Strings page;
+    for (int i = 0; i < 5 && cursor.Next() == kNoError; ++i) {
+        page.push_back(Current());
+    }
+    EXPECT_EQ(page, (Strings{"Beta/FENTAL/2022", "Beta/SUVANI/2022", "Alfa/FENTAL/2022", "Alfa/SUVANI/2022",
+                             "Beta/FENTAL/2023"}));
+    ASSERT_EQ(cursor.StartAfter(cursor.Position()), kNoError);
+    ASSERT_EQ(cursor.Next(), kNoError);
+    EXPECT_EQ(Current(), "Beta/SUVANI/2023");
+    ASSERT_EQ(cursor.Previous(), kNoError);
+    EXPECT_EQ(Current(), "Beta/FENTAL/2023");
+    EXPECT_EQ(cursor.SetOrderBy({Asc("YOK")}, false), platform::store::kBadDeclaration);
+    EXPECT_EQ(cursor.Next(), platform::store::kBadDeclaration);
+}
+
 TEST_F(WalkTest, PagesContinueFromAPositionInBothDirections) {
     Cursor cursor(file);
     ASSERT_EQ(cursor.SetOrder("YIL:Key"), kNoError);
