@@ -282,6 +282,17 @@ void BrowseManager::OnSyncRecord() {
     FetchSelected();
 }
 
+void BrowseManager::OnWindowDestroyed() {
+    window_ = nullptr;
+    list_ = nullptr; // the list widget goes with its window
+}
+
+void BrowseManager::DetachToolbar(const ToolbarManager& toolbar) {
+    if (impl_->toolbar == &toolbar) {
+        impl_->toolbar = nullptr;
+    }
+}
+
 void BrowseManager::OnRefresh(bool force) {
     if (force) {
         RefillQueue();

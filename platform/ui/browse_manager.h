@@ -95,10 +95,13 @@ public:
 
     // Puts the queue back into the list (after a derived class changed styles outside a load).
     void ShowQueue();
+    // The toolbar goes away before the list: the list forgets it.
+    void DetachToolbar(const ToolbarManager& toolbar);
 
     bool TakeEvent(const Event& event) override;
     void OnSyncRecord() override;
     void OnRefresh(bool force) override;
+    void OnWindowDestroyed() override;
 
 protected:
     // Loads rows into the queue; derived lists restyle the queue after calling the base.

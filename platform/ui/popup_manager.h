@@ -27,6 +27,7 @@ public:
     std::string Ask();
 
     bool TakeEvent(const Event& event) override;
+    void OnWindowDestroyed() override { window_ = nullptr; }
 
 private:
     struct Item {

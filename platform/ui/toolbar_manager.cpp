@@ -6,6 +6,12 @@
 
 namespace platform::ui {
 
+ToolbarManager::~ToolbarManager() {
+    for (BrowseManager* target : targets_) {
+        target->DetachToolbar(*this);
+    }
+}
+
 void ToolbarManager::AddTarget(BrowseManager* target) {
     if (std::find(targets_.begin(), targets_.end(), target) == targets_.end()) {
         targets_.push_back(target);

@@ -12,6 +12,11 @@ class BrowseManager;
 // keeps the list controllers it drives and sends a navigation request to the one whose list has the focus.
 class ToolbarManager {
 public:
+    ToolbarManager() = default;
+    ToolbarManager(const ToolbarManager&) = delete;
+    ToolbarManager& operator=(const ToolbarManager&) = delete;
+    ~ToolbarManager();
+
     void AddTarget(BrowseManager* target);
     void RemoveTarget(BrowseManager* target);
     // The target whose list has the focus, else the first one; nullptr without targets.

@@ -47,7 +47,12 @@ WindowController::WindowController(const WindowSpec& spec)
     QObject::connect(timerObject_, &QTimer::timeout, window_.get(), [this] { TimerFired(); });
 }
 
-WindowController::~WindowController() = default;
+WindowController::~WindowController() {
+    const std::vector<EventTaker*> takers = takers_;
+    for (EventTaker* taker : takers) {
+        taker->OnWindowDestroyed();
+    }
+}
 
 void WindowController::BuildControls() {
     QWidget* client = window_->Client();

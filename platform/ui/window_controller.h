@@ -30,6 +30,8 @@ public:
     // The window's SyncRecord and Refresh reach every taker.
     virtual void OnSyncRecord() {}
     virtual void OnRefresh(bool /*force*/) {}
+    // The window goes away before its taker: the taker must forget it.
+    virtual void OnWindowDestroyed() = 0;
 
 protected:
     ~EventTaker() = default;
