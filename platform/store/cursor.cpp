@@ -3,6 +3,7 @@
 #include "platform/store/file_manager.h"
 #include "platform/store/open_state.h"
 #include "platform/store/sql_text.h"
+#include "platform/store/store_open.h"
 
 #include <deque>
 #include <limits>
@@ -200,6 +201,31 @@ int RunStep(OpenFileState& open, const RecordSchema& schema, const KeyDefinition
 
 } // namespace
 
+// Reads the next rows of the walk from the store into the read-ahead: from an edge, or through the steps
+// after the anchor, the deepest (same key, later row number) first.
+int Cursor::Refill(OpenFileState& open, bool forward) {
+    CursorState& s = *state_;
+    const RecordSchema& schema = *file_.schema_;
+    s.ahead.clear();
+    if (s.atEdge && !s.hasLast) {
+        return RunStep(open, schema, s.key, s.rangeFields, Bound::None, forward, s.rangeValues, 0, s.batch, s.ahead);
+    }
+    // Not read yet from StartAt: every record with the key value itself counts, in either direction.
+    std::int64_t anchorId =
+        s.hasLast ? s.anchorId
+                  : (forward ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max());
+    std::size_t components = s.keyFields.size();
+    for (std::size_t eq = components + 1; eq-- > s.rangeFields && s.ahead.size() < s.batch;) {
+        Bound bound = eq == components ? Bound::RowId : Bound::Component;
+        int rc =
+            RunStep(open, schema, s.key, eq, bound, forward, s.anchorKey, anchorId, s.batch - s.ahead.size(), s.ahead);
+        if (rc != kNoError) {
+            return rc;
+        }
+    }
+    return kNoError;
+}
+
 int Cursor::Read(bool forward) {
     OpenFileState* open = file_.open_.get();
     if (open == nullptr) {
@@ -209,32 +235,13 @@ int Cursor::Read(bool forward) {
     if (s.unknownKey) {
         return file_.Fail(kBadDeclaration, {});
     }
-    const RecordSchema& schema = *file_.schema_;
     auto guard = open->Lock();
     std::uint64_t generation = open->Generation();
     bool stale = s.aheadSerial != open->serial || s.aheadGeneration != generation;
     if (s.ahead.empty() || s.aheadForward != forward || stale) {
-        s.ahead.clear();
-        std::size_t components = s.keyFields.size();
-        if (s.atEdge && !s.hasLast) {
-            int rc =
-                RunStep(*open, schema, s.key, s.rangeFields, Bound::None, forward, s.rangeValues, 0, s.batch, s.ahead);
-            if (rc != kNoError) {
-                return file_.Fail(rc, open->db.Message());
-            }
-        } else {
-            // Not read yet from StartAt: every record with the key value itself counts, in either direction.
-            std::int64_t anchorId = s.hasLast ? s.anchorId
-                                              : (forward ? std::numeric_limits<std::int64_t>::min()
-                                                         : std::numeric_limits<std::int64_t>::max());
-            for (std::size_t eq = components + 1; eq-- > s.rangeFields && s.ahead.size() < s.batch;) {
-                Bound bound = eq == components ? Bound::RowId : Bound::Component;
-                int rc = RunStep(*open, schema, s.key, eq, bound, forward, s.anchorKey, anchorId,
-                                 s.batch - s.ahead.size(), s.ahead);
-                if (rc != kNoError) {
-                    return file_.Fail(rc, open->db.Message());
-                }
-            }
+        if (int rc = Refill(*open, forward); rc != kNoError) {
+            s.ahead.clear();
+            return file_.Fail(rc, AnswerText(rc, open->db.Message()));
         }
         s.aheadForward = forward;
         s.aheadGeneration = generation;
@@ -250,10 +257,8 @@ int Cursor::Read(bool forward) {
     s.atEdge = false;
     s.anchorKey = s.KeyOf(row);
     s.anchorId = row.id;
-    open->TakeCurrent(schema, std::move(row), file_.record_);
-    file_.errorCode_ = kNoError;
-    file_.errorText_.clear();
-    return kNoError;
+    open->TakeCurrent(*file_.schema_, std::move(row), file_.record_);
+    return file_.Fail(kNoError, {});
 }
 
 } // namespace platform::store

@@ -13,6 +13,7 @@ namespace platform::store {
 
 class FileManager;
 struct CursorState;
+struct OpenFileState;
 
 // A walk over one open file in the order of one of its keys (or in record order), loading each record it
 // reads into the file's record buffer. Positions are key values plus the row number, so a page of n records
@@ -53,6 +54,7 @@ public:
 
 private:
     int Read(bool forward);
+    int Refill(OpenFileState& open, bool forward);
     void UseOrder(const KeyDefinition* key, bool unknown);
 
     FileManager& file_;

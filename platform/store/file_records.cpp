@@ -82,6 +82,24 @@ std::string ConflictingKey(OpenFileState& open, const RecordSchema& schema, cons
     return {};
 }
 
+// Whether the current record differs in the store from what was read. When it does, the record as stored
+// now goes into the buffer (or, when it is gone, there is no current record any more), so the caller shows
+// what the other station wrote.
+bool ChangedSinceRead(OpenFileState& open, const RecordSchema& schema, void* record) {
+    Row stored;
+    int found = SelectById(open, schema, open.currentId, stored);
+    if (found == SQLITE_ROW && stored.values == open.snapshot) {
+        return false;
+    }
+    if (found == SQLITE_ROW) {
+        LoadRecord(schema, stored, record);
+        open.snapshot = std::move(stored.values);
+    } else {
+        open.hasCurrent = false;
+    }
+    return true;
+}
+
 // BEGIN IMMEDIATE, body, then COMMIT, or ROLLBACK when body or the commit fails. Answers the engine's code.
 template <class Body> int InWriteTransaction(OpenFileState& open, Body body) {
     int rc = open.db.Exec("BEGIN IMMEDIATE");
@@ -197,17 +215,8 @@ int FileManager::TryPut() {
     errorKey_.clear();
     bool changedElsewhere = false;
     int rc = InWriteTransaction(*open_, [&] {
-        Row stored;
-        int found = SelectById(*open_, *schema_, open_->currentId, stored);
-        if (found != SQLITE_ROW || stored.values != open_->snapshot) {
+        if (ChangedSinceRead(*open_, *schema_, record_)) {
             changedElsewhere = true;
-            if (found == SQLITE_ROW) {
-                // The record as stored now, so the caller shows what the other station wrote.
-                LoadRecord(*schema_, stored, record_);
-                open_->snapshot = std::move(stored.values);
-            } else {
-                open_->hasCurrent = false;
-            }
             return SQLITE_ABORT;
         }
         sqlite3_stmt* statement = open_->db.Prepare(UpdateSql(*schema_));
