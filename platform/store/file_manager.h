@@ -74,17 +74,20 @@ public:
 
     // --- record operations on the bound record ---
     void ClearRecord();
-    void SetOrder(std::string_view keyLabel = {}); // next from the first record, previous from the last
-    void SetPosition(std::string_view keyLabel);   // at the key value in the record buffer
-    int ReadNext();                                // 0, or kEndOfFile / an error
+    // Next reads from the first record, previous from the last; no label: record order.
+    void SetOrder(std::string_view keyLabel = {});
+    void SetPosition(std::string_view keyLabel); // at the key value in the record buffer
+    int ReadNext();                              // 0, or kEndOfFile / an error
     int ReadPrevious();
     int TryFetch(std::string_view keyLabel); // the first record with the key value in the buffer
     int TryAdd();                            // no message; kDuplicateKey adds nothing
     int Insert();                            // TryAdd with the class library's messages on failure
-    int TryPut();                            // writes back the record last read
+    // Writes back the record last read. kRecordChanged when another station changed or removed it since:
+    // nothing is written and the buffer then holds the record as stored now.
+    int TryPut();
     int DeleteRecord();                      // the record last read; a walk goes on with its successor
     int TryReget(std::string_view position); // the record at a position from Position()
-    std::string Position() const;            // of the record last read; empty when none
+    std::string Position() const;            // of the record last read, fetched or added; empty when none
     std::int64_t Records();
 
     int ErrorCode() const { return errorCode_; }
