@@ -1,6 +1,7 @@
 #include "platform/ui/application.h"
 
 #include "platform/store/error_manager.h"
+#include "platform/text/locale.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/message_box.h"
 
@@ -9,6 +10,8 @@ namespace platform::ui {
 Application::Application(int& argc, char** argv) : app_(std::make_unique<QApplication>(argc, argv)) {
     QApplication::setWindowIcon(ProgramIcon());
     SetCharacterSet();
+    // Every message box shows the installed captions; installing the Turkish texts again later is harmless.
+    platform::text::InstallTurkishLocale();
     InstallErrorPresenter();
 }
 

@@ -5,8 +5,9 @@
 
 namespace platform::ui {
 
-// The program's Qt application: sets the program icon as every window's default icon, shows the error
-// manager's messages as message boxes, and ends the program after a fatal message.
+// The program's Qt application: sets the program icon as every window's default icon, installs the Turkish
+// texts (the message boxes' button captions among them), shows the error manager's messages as message boxes;
+// after a fatal message the error manager ends the program.
 class Application {
 public:
     Application(int& argc, char** argv);

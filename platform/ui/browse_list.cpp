@@ -271,6 +271,15 @@ void BrowseList::wheelEvent(QWheelEvent* event) {
     event->accept();
 }
 
+// A click selects its row whatever the modifiers: Ctrl + double-click is a command of the window and must not
+// take the selection away.
+QItemSelectionModel::SelectionFlags BrowseList::selectionCommand(const QModelIndex& index, const QEvent* event) const {
+    if (index.isValid()) {
+        return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+    }
+    return QTableView::selectionCommand(index, event);
+}
+
 void BrowseList::contextMenuEvent(QContextMenuEvent* event) {
     if (poster) {
         poster(Event{EventKind::AlertKey, useName, MouseRight, {}, 0});

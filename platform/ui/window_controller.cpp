@@ -123,8 +123,12 @@ int WindowController::EventLoop() {
         if (queue_.empty()) {
             QEventLoop wait;
             wait_ = &wait;
-            wait.exec();
+            const int ended = wait.exec();
             wait_ = nullptr;
+            if (ended == -1) {
+                // The application is quitting: no loop can run any more, so the window closes.
+                queue_.push_back(Event{EventKind::CloseWindow, {}, 0, {}, 0});
+            }
             continue;
         }
         Event event = std::move(queue_.front());

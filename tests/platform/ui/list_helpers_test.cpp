@@ -64,6 +64,18 @@ TEST(ToolbarManager, NavigatesTheListThatHasTheFocus) {
     EXPECT_EQ(first.QueueValue(first.Selected(), "FIR:FIRMAADI"), "F00050");
 }
 
+TEST(BrowseListClicks, ACtrlClickKeepsTheRowSelected) {
+    RecordingWindow window(TwoListWindow());
+    auto* list = window.ControlAs<BrowseList>("?LIST");
+    list->SetRows({ListRow{{"Alfa"}, {0}}, ListRow{{"Beta"}, {0}}});
+    window.Window()->show();
+    const QPoint second = list->visualRect(list->model()->index(1, 0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, second);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, second);
+    EXPECT_EQ(list->CurrentRow(), 1);
+    EXPECT_TRUE(list->selectionModel()->isRowSelected(1, QModelIndex())) << "Ctrl does not toggle the row off";
+}
+
 TEST(WaitCursor, ShowsTheWaitCursorWhileBusyAndTakesItBack) {
     ShowWaitCursor(true);
     ASSERT_NE(QApplication::overrideCursor(), nullptr);
