@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -87,6 +88,49 @@ TEST_F(MainWindowTest, RowsAreStripedByTheirPlace) {
                         EXPECT_EQ(list.Style(2).size, 10);
                         EXPECT_EQ(list.Style(3).size, 0);
                     }});
+}
+
+// When the page moves down by one row, the row that was second is first and turns plain.
+TEST_F(MainWindowTest, StripesStayWithThePlacesWhenThePageMovesByOneRow) {
+    std::vector<std::string> years;
+    for (int year = 1960; year < 2030; ++year) {
+        years.push_back("ABC/LOPREN/" + std::to_string(year));
+    }
+    MakeFolders(years);
+    MainWindow window(ProgramFolder());
+    RunWindowScript(window, {[&] {
+                        platform::ui::BrowseManager& list = window.Browse(2);
+                        const std::vector<std::string> before = Shown(window, "?LIST:3");
+                        ASSERT_GT(before.size(), 2u);
+                        ASSERT_LT(before.size(), years.size()) << "the page must not hold every year";
+                        list.SelectRow(int(before.size()) - 1);
+                        list.OnScroll(platform::ui::EventKind::ScrollDown);
+                        const std::vector<std::string> after = Shown(window, "?LIST:3");
+                        ASSERT_EQ(after.size(), before.size());
+                        EXPECT_EQ(after[0], before[1]);
+                        const auto& rows = window.ControlAs<BrowseList>("?LIST:3")->Rows();
+                        for (std::size_t i = 0; i < rows.size(); ++i) {
+                            EXPECT_EQ(rows[i].styles.at(0), i % 2 == 0 ? 1 : 2) << i;
+                        }
+                    }});
+}
+
+// The event loop puts a timer that is off or slower than once a second back to once a second; the main
+// window's own 8 hundredths stay.
+TEST_F(MainWindowTest, EventLoopBoundsTheTimer) {
+    for (int timer : {0, 101, 100, 8}) {
+        MainWindow window(ProgramFolder());
+        ASSERT_EQ(window.Setup(), 0);
+        window.SetTimer(timer);
+        int seen = -1;
+        QTimer::singleShot(0, [&] {
+            seen = window.Timer();
+            window.PostClose();
+        });
+        window.EventLoop();
+        window.Shutdown();
+        EXPECT_EQ(seen, timer == 8 ? 8 : 100) << timer;
+    }
 }
 
 TEST_F(MainWindowTest, ButtonsFollowTheYearListAcrossARefresh) {

@@ -100,6 +100,17 @@ TEST_F(LaunchTest, ModuleParameterNamesTheExecutable) {
     EXPECT_EQ(records[0].front(), named.string());
 }
 
+// Without a program folder the year folders are looked for below the current folder.
+TEST_F(LaunchTest, EmptyProgramFolderTakesTheCurrentFolder) {
+    MakeFolders({"ABC/GARVANE/2001"});
+    const fs::path started = InstallStandIn("Garvane.exe");
+    Glo.AppPath.clear();
+    LaunchModule({"ABC", "GARVANE", "2001"});
+    const auto records = StandInRecords(1);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].at(1), "Path=" + (fs::current_path() / "ABC/GARVANE/2001").string());
+}
+
 TEST_F(LaunchTest, EmptyOrUnknownSelectionStartsNothing) {
     InstallStandIn("Zemlor2015.exe");
     SetParameter("DijitalSertifika", "1");
