@@ -32,7 +32,12 @@ int ReadMaster(Database& db, std::map<std::string, MasterEntry>& entries) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+// A lock another process held past the busy timeout is no damage to the file: say so, whatever was asked.
 StoreAnswer EngineFailure(Database& db, int code) {
+    int engine = sqlite3_errcode(db.Handle()) & 0xFF;
+    if (engine == SQLITE_BUSY || engine == SQLITE_LOCKED) {
+        code = kBusy;
+    }
     return {code, AnswerText(code, db.Message())};
 }
 

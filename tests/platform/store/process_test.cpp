@@ -2,13 +2,16 @@
 // record and no error.
 
 #include "platform/store/store_error.h"
+#include "raw_file.h"
 #include "store_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <thread>
 
 extern char** environ;
 
@@ -67,6 +70,41 @@ TEST(TwoProcessesTest, CreatingAndAddingTheSameKeyAtOnceGiveOneRecordAndNoError)
         EXPECT_EQ(entry.path().string().find(".yeni-"), std::string::npos) << entry.path();
     }
     EXPECT_EQ(files, static_cast<std::size_t>(kRounds));
+}
+
+TEST(LockWaitTest, OpenAndAddWaitForAnotherStationsLockInsteadOfFailing) {
+    using namespace std::chrono;
+    platform::text::InstallTurkishLocale();
+    tavlo::test::StoreTempFolder folder;
+    std::string path = folder.File("Parametre.DAT");
+    platform::store::ErrorManager manager;
+    tavlo::test::RecordingErrors errors(manager);
+    platform::store::FileManager file;
+    Param record;
+    Bind(file, ParamSchema(), record, platform::store::StoreKind::EncryptedFile, path, manager);
+    ASSERT_EQ(file.OpenFile(), platform::store::kLevelBenign);
+    file.CloseFile();
+
+    for (const char* lock : {"BEGIN EXCLUSIVE", "BEGIN IMMEDIATE"}) {
+        RawFile holder(path, kOwner);
+        ASSERT_TRUE(holder.Exec(lock));
+        ASSERT_TRUE(holder.Exec("INSERT INTO records (PARAMETRE) VALUES ('" + std::string(lock) + "')"))
+            << holder.Db().Message();
+        auto started = steady_clock::now();
+        std::thread release([&] {
+            std::this_thread::sleep_for(milliseconds(300));
+            holder.Exec("COMMIT");
+        });
+        // An exclusive lock keeps even the open's reads out; the other one only the add.
+        EXPECT_EQ(file.OpenFile(), platform::store::kLevelBenign) << lock;
+        record = {std::string("yeni ") + lock, 0, 0, "", "", "", ""};
+        EXPECT_EQ(file.TryAdd(), platform::store::kNoError) << lock << ": " << file.ErrorText();
+        EXPECT_GE(steady_clock::now() - started, milliseconds(250)) << lock;
+        release.join();
+        file.CloseFile();
+    }
+    EXPECT_TRUE(errors.messages.empty());
+    EXPECT_EQ(RawFile(path, kOwner).Number("SELECT count(*) FROM records"), 4);
 }
 
 } // namespace
