@@ -54,15 +54,11 @@ TEST(TwoProcessesTest, CreatingAndAddingTheSameKeyAtOnceGiveOneRecordAndNoError)
         std::sort(exits.begin(), exits.end());
         EXPECT_EQ(exits, (std::vector<int>{0, 10})) << "round " << round;
 
-        platform::store::ErrorManager manager;
-        tavlo::test::RecordingErrors errors(manager);
-        platform::store::FileManager file;
-        Param record;
-        Bind(file, ParamSchema(), record, platform::store::StoreKind::EncryptedFile, path, manager);
-        ASSERT_EQ(file.OpenFile(), platform::store::kLevelBenign);
-        EXPECT_EQ(file.Records(), 1);
-        file.CloseFile();
-        EXPECT_TRUE(errors.messages.empty());
+        ParamFile check(path);
+        ASSERT_EQ(check.file.OpenFile(), platform::store::kLevelBenign);
+        EXPECT_EQ(check.file.Records(), 1);
+        check.file.CloseFile();
+        EXPECT_TRUE(check.errors.messages.empty());
     }
     std::size_t files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
@@ -77,11 +73,9 @@ TEST(LockWaitTest, OpenAndAddWaitForAnotherStationsLockInsteadOfFailing) {
     platform::text::InstallTurkishLocale();
     tavlo::test::StoreTempFolder folder;
     std::string path = folder.File("Parametre.DAT");
-    platform::store::ErrorManager manager;
-    tavlo::test::RecordingErrors errors(manager);
-    platform::store::FileManager file;
-    Param record;
-    Bind(file, ParamSchema(), record, platform::store::StoreKind::EncryptedFile, path, manager);
+    ParamFile opened(path);
+    auto& file = opened.file;
+    auto& record = opened.record;
     ASSERT_EQ(file.OpenFile(), platform::store::kLevelBenign);
     file.CloseFile();
 
@@ -103,7 +97,7 @@ TEST(LockWaitTest, OpenAndAddWaitForAnotherStationsLockInsteadOfFailing) {
         release.join();
         file.CloseFile();
     }
-    EXPECT_TRUE(errors.messages.empty());
+    EXPECT_TRUE(opened.errors.messages.empty());
     EXPECT_EQ(RawFile(path, kOwner).Number("SELECT count(*) FROM records"), 4);
 }
 

@@ -21,11 +21,8 @@ constexpr uid_t kNobody = 65534;
 
 // What the open did, as one text for the parent to compare.
 std::string OpenAsUser(const std::string& path) {
-    ErrorManager manager;
-    tavlo::test::RecordingErrors errors(manager);
-    FileManager file;
-    Param record;
-    Bind(file, ParamSchema(), record, StoreKind::EncryptedFile, path, manager);
+    ParamFile opened(path);
+    auto& [manager, errors, file, record] = opened;
     int level = file.OpenFile();
     std::ostringstream out;
     out << "level=" << level << " readOnly=" << file.IsReadOnly() << " endings=" << errors.endings.size();

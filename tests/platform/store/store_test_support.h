@@ -21,6 +21,17 @@ inline std::string UniqueTableName(const std::string& stem) {
     return stem + "-" + std::to_string(++counter) + ".DAT";
 }
 
+// A parameter-like file bound to its own recording error manager, not yet opened.
+struct ParamFile {
+    explicit ParamFile(const std::string& path) {
+        Bind(file, ParamSchema(), record, platform::store::StoreKind::EncryptedFile, path, manager);
+    }
+    platform::store::ErrorManager manager;
+    tavlo::test::RecordingErrors errors{manager};
+    platform::store::FileManager file;
+    Param record;
+};
+
 // A register of years in memory, opened, with the messages recorded.
 class YearTableTest : public ::testing::Test {
 protected:
