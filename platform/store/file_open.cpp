@@ -62,7 +62,7 @@ int FileManager::OpenCounted() {
     }
     StoreAnswer answer = OpenFileAccess::Attempt(*this, false);
     if (answer.code == kAccessDenied) {
-        // The lock-recovery option of the original stores had no effect: a plain second attempt.
+        // A lock-recovery wait gives this store nothing to act on: the second attempt is a plain one.
         answer = OpenFileAccess::Attempt(*this, false);
         if (answer.code == kAccessDenied) {
             report(kReadOnlyTitle, kReadOnlyText, answer, false);
