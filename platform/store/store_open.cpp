@@ -1,16 +1,9 @@
 #include "platform/store/store_open.h"
 
+#include "platform/store/disk_file.h"
 #include "platform/store/owner_key.h"
 #include "platform/store/schema_check.h"
 #include "platform/store/store_error.h"
-
-#include <atomic>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace platform::store {
 
@@ -20,27 +13,27 @@ StoreAnswer Failure(int code, const std::string& detail = {}) {
     return {code, AnswerText(code, detail)};
 }
 
-StoreAnswer ErrnoFailure(int code, int error) {
-    return Failure(code, std::strerror(error));
-}
-
 // The file system's view of an existing file, before the engine sees it: the engine would happily take an
 // empty file for a new database and write one over it.
-StoreAnswer CheckFileOnDisk(const std::string& path, bool readOnly, off_t& size) {
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0) {
-        return ErrnoFailure(errno == ENOENT ? kFileMissing : kAccessDenied, errno);
-    }
-    if (!S_ISREG(info.st_mode)) {
+StoreAnswer CheckFileOnDisk(const std::string& path, bool readOnly, std::int64_t& size) {
+    DiskFile disk = InspectFile(path);
+    switch (disk.state) {
+    case DiskState::Missing:
+        return Failure(kFileMissing, disk.error);
+    case DiskState::Unreachable:
+        return Failure(kAccessDenied, disk.error);
+    case DiskState::NotRegular:
         return Failure(kNotADataFile, "düzenli bir dosya değil");
+    case DiskState::Present:
+        break;
     }
-    if (info.st_size == 0) {
+    if (disk.size == 0) {
         return Failure(kNotADataFile, "dosya boş");
     }
-    if (access(path.c_str(), readOnly ? R_OK : R_OK | W_OK) != 0) {
-        return ErrnoFailure(kAccessDenied, errno);
+    if (std::string problem = AccessProblem(path, !readOnly); !problem.empty()) {
+        return Failure(kAccessDenied, problem);
     }
-    size = info.st_size;
+    size = disk.size;
     return {};
 }
 
@@ -62,10 +55,10 @@ std::int64_t PragmaNumber(Database& db, const char* sql) {
 }
 
 // A file cut short keeps its header, which still counts every page: compare it with the real size.
-StoreAnswer CheckComplete(Database& db, off_t size) {
+StoreAnswer CheckComplete(Database& db, std::int64_t size) {
     std::int64_t pages = PragmaNumber(db, "PRAGMA page_count");
     std::int64_t pageSize = PragmaNumber(db, "PRAGMA page_size");
-    if (pages <= 0 || pageSize <= 0 || pages * pageSize != static_cast<std::int64_t>(size)) {
+    if (pages <= 0 || pageSize <= 0 || pages * pageSize != size) {
         return Failure(kNotADataFile, "dosya eksik ya da bozuk");
     }
     return {};
@@ -77,26 +70,6 @@ StoreAnswer OpenKeyed(Database& db, const std::string& path, const std::string& 
         return Failure(rc == SQLITE_CANTOPEN ? kAccessDenied : kSystemError, sqlite3_errstr(rc));
     }
     return ApplyKey(db, ownerName);
-}
-
-std::string TemporaryName(const std::string& path) {
-    static std::atomic<unsigned> counter{0};
-    return path + ".yeni-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
-}
-
-// Links the finished file in only where nothing exists yet; EEXIST means another process won the race.
-int LinkNoReplace(const std::string& from, const std::string& to) {
-    if (link(from.c_str(), to.c_str()) == 0) {
-        return 0;
-    }
-    if (errno == EEXIST) {
-        return EEXIST;
-    }
-    // Some shares have no hard links; a rename that refuses to replace is just as safe.
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
-        return 0;
-    }
-    return errno;
 }
 
 StoreAnswer BuildNewFile(const std::string& temporary, const std::string& ownerName, const RecordSchema& schema) {
@@ -115,7 +88,7 @@ StoreAnswer BuildNewFile(const std::string& temporary, const std::string& ownerN
 
 StoreAnswer OpenEncryptedFile(const std::string& path, const std::string& ownerName, const RecordSchema& schema,
                               bool readOnly, OpenFileState& state) {
-    off_t size = 0;
+    std::int64_t size = 0;
     StoreAnswer answer = CheckFileOnDisk(path, readOnly, size);
     if (answer.code != kNoError) {
         return answer;
@@ -144,27 +117,23 @@ StoreAnswer OpenEncryptedFile(const std::string& path, const std::string& ownerN
 }
 
 StoreAnswer CreateEncryptedFile(const std::string& path, const std::string& ownerName, const RecordSchema& schema) {
-    std::string temporary = TemporaryName(path);
-    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        return ErrnoFailure(kSystemError, errno);
+    std::string temporary = UniqueSiblingName(path);
+    if (std::string problem = CreateExclusive(temporary); !problem.empty()) {
+        return Failure(kSystemError, problem);
     }
-    close(fd);
     StoreAnswer answer = BuildNewFile(temporary, ownerName, schema);
-    if (answer.code == kNoError) {
-        int error = LinkNoReplace(temporary, path);
-        if (error != 0 && error != EEXIST) {
-            answer = ErrnoFailure(kSystemError, error);
-        }
+    std::string problem;
+    if (answer.code == kNoError && LinkNoReplace(temporary, path, problem) == LinkResult::Failed) {
+        answer = Failure(kSystemError, problem);
     }
-    unlink(temporary.c_str());
-    unlink((temporary + "-journal").c_str());
+    RemoveFile(temporary);
+    RemoveFile(temporary + "-journal");
     return answer;
 }
 
 StoreAnswer RebuildFileKeys(const std::string& path, const std::string& ownerName, const RecordSchema& schema) {
     OpenFileState state;
-    off_t size = 0;
+    std::int64_t size = 0;
     StoreAnswer answer = CheckFileOnDisk(path, false, size);
     if (answer.code == kNoError) {
         answer = OpenKeyed(state.db, path, ownerName, SQLITE_OPEN_READWRITE);

@@ -1,0 +1,38 @@
+#pragma once
+
+// Internal to the store: the few file-system calls the open and create paths need before the engine sees a
+// file. One implementation per operating system (disk_file_posix.cpp).
+
+#include <cstdint>
+#include <string>
+
+namespace platform::store {
+
+enum class DiskState { Missing, NotRegular, Unreachable, Present };
+
+struct DiskFile {
+    DiskState state = DiskState::Missing;
+    std::int64_t size = 0;
+    std::string error; // the system's text when the file cannot be reached
+};
+
+DiskFile InspectFile(const std::string& path);
+
+// Empty when the process may read (and, when asked, write) the file; else the system's text.
+std::string AccessProblem(const std::string& path, bool write);
+
+// A new empty file that did not exist before; empty on success, else the system's text.
+std::string CreateExclusive(const std::string& path);
+
+enum class LinkResult { Linked, Exists, Failed };
+
+// Puts a finished file at `to` only where nothing exists yet, never replacing what another process put
+// there meanwhile; `from` stays and is removed by the caller.
+LinkResult LinkNoReplace(const std::string& from, const std::string& to, std::string& error);
+
+void RemoveFile(const std::string& path);
+
+// A name beside path that no other process or thread of this program uses at the same time.
+std::string UniqueSiblingName(const std::string& path);
+
+} // namespace platform::store
