@@ -15,7 +15,7 @@ StoreAnswer Failure(int code, const std::string& detail = {}) {
 
 // The file system's view of an existing file, before the engine sees it: the engine would happily take an
 // empty file for a new database and write one over it.
-StoreAnswer CheckFileOnDisk(const std::string& path, bool readOnly, std::int64_t& size) {
+StoreAnswer CheckFileOnDisk(const std::string& path, bool readOnly) {
     DiskFile disk = InspectFile(path);
     switch (disk.state) {
     case DiskState::Missing:
@@ -33,7 +33,6 @@ StoreAnswer CheckFileOnDisk(const std::string& path, bool readOnly, std::int64_t
     if (std::string problem = AccessProblem(path, !readOnly); !problem.empty()) {
         return Failure(kAccessDenied, problem);
     }
-    size = disk.size;
     return {};
 }
 
@@ -86,10 +85,27 @@ StoreAnswer BuildNewFile(const std::string& temporary, const std::string& ownerN
 
 } // namespace
 
+// The checks that read the file, under one read lock: no other process can commit in between, so the size
+// on disk and the page count in the header belong to the same state of the file.
+StoreAnswer CheckUnderReadLock(Database& db, const std::string& path, const RecordSchema& schema, bool readOnly) {
+    if (db.Exec("BEGIN") != SQLITE_OK) {
+        return Failure(kSystemError, db.Message());
+    }
+    StoreAnswer answer = CompareSchema(db, schema, !readOnly); // its read takes the lock
+    if (answer.code == kNoError) {
+        DiskFile disk = InspectFile(path);
+        answer = disk.state == DiskState::Present ? CheckComplete(db, disk.size) : Failure(kAccessDenied, disk.error);
+    }
+    if (answer.code == kNoError && !readOnly) {
+        answer = CheckCollationStamp(db);
+    }
+    db.Exec("COMMIT");
+    return answer;
+}
+
 StoreAnswer OpenEncryptedFile(const std::string& path, const std::string& ownerName, const RecordSchema& schema,
                               bool readOnly, OpenFileState& state) {
-    std::int64_t size = 0;
-    StoreAnswer answer = CheckFileOnDisk(path, readOnly, size);
+    StoreAnswer answer = CheckFileOnDisk(path, readOnly);
     if (answer.code != kNoError) {
         return answer;
     }
@@ -100,13 +116,7 @@ StoreAnswer OpenEncryptedFile(const std::string& path, const std::string& ownerN
         answer = CheckVersion(state.db, schema, readOnly);
     }
     if (answer.code == kNoError) {
-        answer = CompareSchema(state.db, schema, !readOnly);
-    }
-    if (answer.code == kNoError) {
-        answer = CheckComplete(state.db, size);
-    }
-    if (answer.code == kNoError && !readOnly) {
-        answer = CheckCollationStamp(state.db);
+        answer = CheckUnderReadLock(state.db, path, schema, readOnly);
     }
     if (answer.code != kNoError) {
         state.db.Close();
@@ -133,8 +143,7 @@ StoreAnswer CreateEncryptedFile(const std::string& path, const std::string& owne
 
 StoreAnswer RebuildFileKeys(const std::string& path, const std::string& ownerName, const RecordSchema& schema) {
     OpenFileState state;
-    std::int64_t size = 0;
-    StoreAnswer answer = CheckFileOnDisk(path, false, size);
+    StoreAnswer answer = CheckFileOnDisk(path, false);
     if (answer.code == kNoError) {
         answer = OpenKeyed(state.db, path, ownerName, SQLITE_OPEN_READWRITE);
     }

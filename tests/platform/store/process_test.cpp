@@ -68,6 +68,31 @@ TEST(TwoProcessesTest, CreatingAndAddingTheSameKeyAtOnceGiveOneRecordAndNoError)
     EXPECT_EQ(files, static_cast<std::size_t>(kRounds));
 }
 
+TEST(TwoProcessesTest, OpensWhileAnotherProcessGrowsTheFileAlwaysSucceed) {
+    platform::text::InstallTurkishLocale();
+    tavlo::test::StoreTempFolder folder;
+    std::string path = folder.File("Parametre.DAT");
+    std::string start = folder.File("basla");
+    ParamFile reader(path);
+    ASSERT_EQ(reader.file.OpenFile(), platform::store::kLevelBenign);
+    reader.file.CloseFile();
+    pid_t writer = Spawn({STORE_ADD_HELPER, path, kOwner, "Buyuyen", start, "150"});
+    ASSERT_GT(writer, 0);
+    tavlo::test::WriteBytes(start, "");
+    int opens = 0;
+    int status = -1;
+    while (waitpid(writer, &status, WNOHANG) == 0) {
+        ASSERT_EQ(reader.file.OpenFile(), platform::store::kLevelBenign) << reader.file.ErrorText();
+        reader.file.CloseFile();
+        ++opens;
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_GT(opens, 10) << "the opens must overlap the writes";
+    EXPECT_TRUE(reader.errors.messages.empty());
+    ASSERT_EQ(reader.file.OpenFile(), platform::store::kLevelBenign);
+    EXPECT_EQ(reader.file.Records(), 150);
+}
+
 TEST(LockWaitTest, OpenAndAddWaitForAnotherStationsLockInsteadOfFailing) {
     using namespace std::chrono;
     platform::text::InstallTurkishLocale();

@@ -1,6 +1,7 @@
 // A second process for the store's tests: waits until a start file appears, then opens (creating when
-// missing) a parameter-like file and adds one record. Exit status: 0 added, 10 the key existed already,
-// 2 anything else, or any message shown.
+// missing) a parameter-like file and adds one record, or with a count that many records of long values
+// (the file grows with each). Exit status: 0 added, 10 the key existed already, 2 anything else, or any
+// message shown.
 
 #include "platform/store/file_manager.h"
 #include "platform/store/store_error.h"
@@ -9,12 +10,13 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: store_add_helper <file> <owner> <name> <start file>\n");
+    if (argc != 5 && argc != 6) {
+        std::fprintf(stderr, "usage: store_add_helper <file> <owner> <name> <start file> [count]\n");
         return 2;
     }
     platform::text::InstallTurkishLocale();
@@ -36,9 +38,17 @@ int main(int argc, char** argv) {
     if (file.OpenFile() != platform::store::kLevelBenign) {
         return 2;
     }
-    file.ClearRecord();
-    record.PARAMETRE = argv[3];
-    int rc = file.TryAdd();
+    int count = argc == 6 ? std::atoi(argv[5]) : 0;
+    int rc = platform::store::kNoError;
+    for (int i = 0; i < count && rc == platform::store::kNoError; ++i) {
+        record = {std::string(argv[3]) + std::to_string(i), 0, 0, "", "", "", std::string(3000, 'v')};
+        rc = file.TryAdd();
+    }
+    if (count == 0) {
+        file.ClearRecord();
+        record.PARAMETRE = argv[3];
+        rc = file.TryAdd();
+    }
     if (rc != platform::store::kNoError && rc != platform::store::kDuplicateKey) {
         std::fprintf(stderr, "TryAdd: %d %s\n", rc, file.ErrorText().c_str());
     }
