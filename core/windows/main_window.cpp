@@ -185,10 +185,15 @@ void MainWindow::SetGlobals() {
     Glo.ParametreFile = fileName("Parametre.DAT");
 }
 
+// The lists' one column as designed, before the zoom replays the saved level and scales it.
 void MainWindow::SetUpLists() {
     firmalar_.Setup(*this, kLists[0], *Access_Firmalar);
     prg_.Setup(*this, kLists[1], *Access_Prg);
     yil_.Setup(*this, kLists[2], *Access_Yil);
+    constexpr std::array<const char*, 3> kHeaders = {"Firma Adı", "Program Adı", "Yıl"};
+    for (std::size_t i = 0; i < kLists.size(); ++i) {
+        browses_[i]->List()->SetColumns({kHeaders[i]}, {Units().X(kListColumnUnits)});
+    }
 }
 
 // Orders, ranges and locators of the three lists: each child list shows only the rows of its parent's
@@ -196,12 +201,12 @@ void MainWindow::SetUpLists() {
 void MainWindow::DefineLists() {
     firmalar_.DefineSortOrder("FIR:Key");
     firmalar_.AttachLocator("FIRMAADI");
-    firmalar_.AttachColumn("FIRMAADI", "Firma Adı", kListColumnUnits);
+    firmalar_.AttachColumn("FIRMAADI");
 
     prg_.DefineSortOrder("PRG:Key");
     prg_.LimitRange("FIRMAAD", [] { return FirmalarRecord().FIRMAADI; });
     prg_.AttachLocator("AD");
-    prg_.AttachColumn("AD", "Program Adı", kListColumnUnits);
+    prg_.AttachColumn("AD");
     prg_.AttachField("FIRMAAD");
 
     yil_.DefineSortOrder("YIL:Key");
@@ -210,7 +215,7 @@ void MainWindow::DefineLists() {
     // The locator sits on the year itself: on the module key, which every row of the range shares, a typed
     // character could never move the list.
     yil_.AttachLocator("AD");
-    yil_.AttachColumn("AD", "Yıl", kListColumnUnits);
+    yil_.AttachColumn("AD");
     yil_.AttachField("FIRMAAD");
     yil_.AttachField("PRGAD");
 }

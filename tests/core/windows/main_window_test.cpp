@@ -214,14 +214,20 @@ TEST_F(MainWindowTest, EntriesNeverKeepTheFocus) {
 TEST_F(MainWindowTest, ZoomAndPlacementSurviveARestart) {
     MakeFolders({"ABC/FENTAL/2021"});
     int baseSize = 0;
+    int zoomedWidth = 0;
+    int zoomedRowHeight = 0;
+    QSize size;
     {
         MainWindow window(ProgramFolder());
         RunWindowScript(window, {[&] {
                             baseSize = window.Control("?LIST:2")->font().pointSize();
                             window.Zoom(1).ZoomSteps(2);
+                            zoomedWidth = window.ControlAs<BrowseList>("?LIST:2")->columnWidth(0);
+                            zoomedRowHeight = window.ControlAs<BrowseList>("?LIST:2")->RowHeight();
                             window.Zoom(2).ZoomSteps(-1);
                             window.Window()->move(40, 30);
                             window.Window()->resize(window.Window()->width() + 60, window.Window()->height() + 20);
+                            size = window.Window()->size();
                         }});
     }
     const std::string file = platform::os::ToNative(".\\tavlo.INI");
@@ -235,6 +241,10 @@ TEST_F(MainWindowTest, ZoomAndPlacementSurviveARestart) {
                         EXPECT_EQ(again.Zoom(1).GetSteps(), 2);
                         EXPECT_EQ(again.Zoom(2).GetSteps(), -1);
                         EXPECT_EQ(again.Window()->pos(), QPoint(40, 30));
+                        EXPECT_EQ(again.Window()->size(), size);
+                        // The column and the rows come back at the zoomed size, not at the designed one.
+                        EXPECT_EQ(again.ControlAs<BrowseList>("?LIST:2")->columnWidth(0), zoomedWidth);
+                        EXPECT_EQ(again.ControlAs<BrowseList>("?LIST:2")->RowHeight(), zoomedRowHeight);
                     }});
 }
 

@@ -1,8 +1,11 @@
 #include "core/data/globals.h"
 #include "core/windows/module_launch.h"
+#include "platform/ui/message_box.h"
 #include "program_folder.h"
+#include "support/ui_modal_answerer.h"
 
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -109,6 +112,48 @@ TEST_F(LaunchTest, EmptyProgramFolderTakesTheCurrentFolder) {
     const auto records = StandInRecords(1);
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].at(1), "Path=" + (fs::current_path() / "ABC/GARVANE/2001").string());
+}
+
+// The file found is the file checked: an unsigned program of the current band gets the warning under its
+// full path and does not start.
+TEST_F(LaunchTest, UnsignedModuleOfTheCurrentBandDoesNotStart) {
+    MakeFolders({"ABC/LOPREN/2024"});
+    const fs::path program = InstallStandIn("Lopren10.exe");
+    tavlo::test::ModalAnswerer answerer;
+    LaunchModule({"ABC", "LOPREN", "2024"});
+    ASSERT_EQ(answerer.Shown().size(), 1u);
+    EXPECT_EQ(answerer.First().title, "Sertifika Uyarısı");
+    EXPECT_EQ(answerer.First().text.rfind(program.string() + " uygulamasının dijital sertifikası bulunamadı.", 0), 0u)
+        << answerer.First().text;
+    EXPECT_TRUE(NoStandInRan());
+}
+
+// A program that is missing or cannot be executed is named with the reason, and nothing runs.
+TEST_F(LaunchTest, ModuleThatCannotStartIsReported) {
+    MakeFolders({"ABC/SUVANI/2003"});
+    struct Case {
+        bool present;
+        std::string reason;
+    };
+    for (const Case& c : {Case{false, "Program dosyası bulunamadı."}, Case{true, ""}}) {
+        SCOPED_TRACE(c.present);
+        if (c.present) {
+            std::ofstream(Root() / "Suvani.exe") << "not a program\n";
+            fs::permissions(Root() / "Suvani.exe", fs::perms::owner_read | fs::perms::owner_write);
+        }
+        tavlo::test::ModalAnswerer answerer;
+        LaunchModule({"ABC", "SUVANI", "2003"});
+        ASSERT_EQ(answerer.Shown().size(), 1u);
+        EXPECT_EQ(answerer.First().title, "Program Başlatılamadı");
+        EXPECT_EQ(answerer.First().icon, int(platform::ui::MessageIcon::Exclamation));
+        const std::string head = "Suvani.exe başlatılamadı.\n\n";
+        ASSERT_GT(answerer.First().text.size(), head.size()) << "the reason is missing";
+        EXPECT_EQ(answerer.First().text.substr(0, head.size()), head);
+        if (!c.reason.empty()) {
+            EXPECT_EQ(answerer.First().text.substr(head.size()), c.reason);
+        }
+    }
+    EXPECT_TRUE(NoStandInRan());
 }
 
 TEST_F(LaunchTest, EmptyOrUnknownSelectionStartsNothing) {
