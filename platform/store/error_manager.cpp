@@ -1,5 +1,6 @@
 #include "platform/store/error_manager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -7,8 +8,11 @@ namespace platform::store {
 
 namespace {
 
+// Without a window layer the message goes to standard error, its "|" line breaks as real ones.
 Button DefaultPresenter(const Message& message) {
-    std::fprintf(stderr, "%s: %s\n", message.title.c_str(), message.text.c_str());
+    std::string text = message.text;
+    std::replace(text.begin(), text.end(), '|', '\n');
+    std::fprintf(stderr, "%s: %s\n", message.title.c_str(), text.c_str());
     std::fflush(stderr);
     return message.buttons.empty() ? Button::Ok : message.buttons.front();
 }
