@@ -18,21 +18,6 @@ constexpr std::size_t kLargestBatch = 64;
 
 } // namespace
 
-std::uint64_t OpenFileState::Generation() {
-    if (shared) {
-        return shared->changes.load();
-    }
-    sqlite3_stmt* statement = db.Prepare("PRAGMA data_version");
-    std::uint64_t version = 0;
-    if (statement != nullptr) {
-        StatementUse use(statement);
-        if (sqlite3_step(statement) == SQLITE_ROW) {
-            version = static_cast<std::uint64_t>(sqlite3_column_int64(statement, 0));
-        }
-    }
-    return (version << 32) + ownWrites;
-}
-
 struct CursorState {
     const KeyDefinition* key = nullptr;
     std::unique_ptr<KeyDefinition> ownOrder; // an order by fields, when key points at it

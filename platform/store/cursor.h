@@ -15,11 +15,11 @@ class FileManager;
 struct CursorState;
 struct OpenFileState;
 
-// A walk over one open file in the order of one of its keys (or in record order), loading each record it
-// reads into the file's record buffer. Positions are key values plus the row number, so a page of n records
-// costs O(n) whatever the size of the file, and a delete or add between reads never disturbs the walk.
-// No statement stays active between calls, so a walk holds no lock while the caller waits.
-// A list window keeps one cursor per list; the file manager keeps one for its own reads.
+// A walk over one open file (the cursor must not outlive its file manager) in the order of one of its keys (or in
+// record order), loading each record it reads into the file's record buffer. Positions are key values plus the row
+// number, so a page of n records costs O(n) whatever the size of the file, and a delete or add between reads never
+// disturbs the walk. No statement stays active between calls, so a walk holds no lock while the caller waits. A list
+// window keeps one cursor per list; the file manager keeps one for its own reads.
 class Cursor {
 public:
     explicit Cursor(FileManager& file);
