@@ -4,6 +4,7 @@
 #include "core/data/file_managers.h"
 #include "core/data/refresh_registers.h"
 #include "core/data/registers.h"
+#include "platform/os/directory.h"
 
 #include <ostream>
 #include <sys/stat.h>
@@ -79,6 +80,15 @@ const TreeCase kTrees[] = {
      {"ACME/SUVANI", "ACME/LOPREN", "ACME/GARVANE", "ACME/FENTAL", "BETA/SUVANI"},
      {"ACME/FENTAL/2024", "ACME/FENTAL/2023", "ACME/FENTAL/2019", "ACME/GARVANE/2020", "ACME/LOPREN/2021",
       "ACME/SUVANI/2022", "BETA/SUVANI/2024"}},
+    // Deleting the record last read must not disturb the walk: neighbours of dropped firms and modules
+    // are all looked at.
+    {"DropsBetweenKeptEntries",
+     {"A/Yedek/2023", "B/FENTAL/2023", "C/SUVANI", "C/FENTAL", "D/LOPREN/2020", "E", "F/GARVANE/2021", "G/SUVANI/2019",
+      "G/LOPREN", "G/GARVANE", "G/FENTAL/2020", "H/LOPREN"},
+     {},
+     {"B", "D", "F", "G"},
+     {"B/FENTAL", "D/LOPREN", "F/GARVANE", "G/SUVANI", "G/FENTAL"},
+     {"B/FENTAL/2023", "D/LOPREN/2020", "F/GARVANE/2021", "G/FENTAL/2020", "G/SUVANI/2019"}},
     {"LongFirmNameAlone", {k21 + "/FENTAL/2023"}, {}, {}, {}, {}},
     {"LongFirmNameBesideItsCut",
      {k21 + "/FENTAL/2023", k20 + "/FENTAL/2022"},
@@ -137,27 +147,37 @@ TEST_F(RegisterTest, YearKeyRunsFromNewestAcrossFirms) {
     EXPECT_THAT(modulesByKey, ElementsAreArray({"SUVANI", "FENTAL", "FENTAL"}));
 }
 
-// Which of two clashing names is met first depends on the order the file system lists them in; either
-// way exactly one is registered, and its years are those of its own folder.
+namespace {
+
+// Of two names in one folder, the one the folder listing gives later: the walk runs from the last listed
+// entry to the first, so that is the one it meets first.
+std::string ListedLater(const std::string& folder, const std::string& a, const std::string& b) {
+    std::vector<platform::os::DirectoryEntry> listing;
+    platform::os::ListDirectory(listing, platform::os::JoinPath(folder, "*.*"), platform::os::kAttrFolder);
+    for (auto entry = listing.rbegin(); entry != listing.rend(); ++entry) {
+        if (entry->NAME == a || entry->NAME == b)
+            return entry->NAME;
+    }
+    return {};
+}
+
+} // namespace
+
+// Names that a key treats as equal give one entry: the one the walk meets first, whose own folder then
+// gives the years.
 TEST_F(RegisterTest, NamesThatDifferOnlyInCaseGiveOneEntry) {
     program.MakeFolders({"Acme/FENTAL/2021", "ACME/FENTAL/2022", "ÇAY/LOPREN/2020", "çay/LOPREN/2019",
                          "BETA/SUVANI/Eski", "BETA/SUVANI/ESKI"});
+    const std::string acme = ListedLater(program.path(), "Acme", "ACME");
+    const std::string cay = ListedLater(program.path(), "ÇAY", "çay");
+    const std::string eski = ListedLater(program / "BETA/SUVANI", "Eski", "ESKI");
+
     RefreshRegisters();
 
-    const auto firms = FirmRows();
-    ASSERT_EQ(firms.size(), 3u);
-    const std::string acme = firms[0];
-    ASSERT_TRUE(acme == "Acme" || acme == "ACME") << acme;
-    EXPECT_EQ(firms[1], "BETA");
-    ASSERT_TRUE(firms[2] == "ÇAY" || firms[2] == "çay") << firms[2];
-
-    const std::string acmeYear = acme == "Acme" ? "2021" : "2022";
-    const std::string cayYear = firms[2] == "ÇAY" ? "2020" : "2019";
-    const auto years = YearRows();
-    ASSERT_EQ(years.size(), 3u);
-    EXPECT_EQ(years[0], acme + "/FENTAL/" + acmeYear);
-    EXPECT_TRUE(years[1] == "BETA/SUVANI/Eski" || years[1] == "BETA/SUVANI/ESKI") << years[1];
-    EXPECT_EQ(years[2], firms[2] + "/LOPREN/" + cayYear);
+    EXPECT_THAT(FirmRows(), ElementsAreArray({acme, std::string("BETA"), cay}));
+    EXPECT_THAT(YearRows(),
+                ElementsAreArray({acme + "/FENTAL/" + (acme == "Acme" ? "2021" : "2022"), "BETA/SUVANI/" + eski,
+                                  cay + "/LOPREN/" + (cay == "ÇAY" ? "2020" : "2019")}));
 }
 
 TEST_F(RegisterTest, TwiceInARowEqualsOnceAndNothingOfAnEarlierFillSurvives) {
