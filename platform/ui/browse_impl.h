@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,15 @@ struct BrowseManager::Impl {
     std::vector<std::string> keys; // sort orders, counted from 1
     std::vector<Range> ranges;
     std::vector<Field> fields;
-    std::string locator;
-    int queueOrder = 0;                  // the order the queue's positions belong to
+    // The order: a key of sortOrders, or a swapped order of fields. Every change of it takes a new stamp,
+    // and the queue remembers the stamp its rows were read under.
+    std::optional<std::vector<platform::store::KeyComponent>> swapped;
+    bool swappedCaseSensitive = true;
+    int orderStamp = 0;
+    int queueStamp = -1;
+    EditControls edit;
+    int askProcedure = 0;
+    bool usePopup = false;
     std::vector<std::string> queueRange; // the range values the queue's rows were read under
 
     std::vector<std::string> RangeValues() const {

@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QStyledItemDelegate>
 #include <QWheelEvent>
 
@@ -148,6 +149,14 @@ BrowseList::BrowseList(QWidget* parent) : QTableView(parent), model_(new ListMod
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setStretchLastSection(false);
     horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->viewport()->installEventFilter(this);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+        if (poster) {
+            const int modifiers = KeyCodeOf(0, headerModifiers_);
+            poster(Event{EventKind::HeaderClick, useName, modifiers, {}, section + 1});
+        }
+    });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
         if (current.isValid()) {
             PostOwn(EventKind::NewSelection);
@@ -162,6 +171,17 @@ void BrowseList::SetColumns(const std::vector<std::string>& headers, const std::
     for (std::size_t i = 0; i < widths.size() && i < headers.size(); ++i) {
         setColumnWidth(int(i), widths[i]);
     }
+}
+
+void BrowseList::SetHeaderText(int column, const std::string& text) {
+    if (column >= 1 && column <= ColumnCount()) {
+        model_->headers[std::size_t(column - 1)] = text;
+        emit model_->headerDataChanged(Qt::Horizontal, column - 1, column - 1);
+    }
+}
+
+std::string BrowseList::HeaderText(int column) const {
+    return column >= 1 && column <= ColumnCount() ? model_->headers[std::size_t(column - 1)] : std::string();
 }
 
 int BrowseList::ColumnCount() const {
@@ -254,6 +274,8 @@ void BrowseList::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
         return PostOwn(EventKind::Accepted);
+    case Qt::Key_Backspace:
+        return PostOwn(EventKind::Locate, "\b");
     default:
         if (!ctrl && !event->modifiers().testFlag(Qt::AltModifier) && !event->text().isEmpty() &&
             event->text().at(0).isPrint()) {
@@ -278,6 +300,15 @@ QItemSelectionModel::SelectionFlags BrowseList::selectionCommand(const QModelInd
         return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
     }
     return QTableView::selectionCommand(index, event);
+}
+
+// The modifiers held at a header click decide how the header sort takes it.
+bool BrowseList::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == horizontalHeader()->viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
+        headerModifiers_ = static_cast<QMouseEvent*>(event)->modifiers();
+    }
+    return QTableView::eventFilter(watched, event);
 }
 
 void BrowseList::contextMenuEvent(QContextMenuEvent* event) {

@@ -43,6 +43,8 @@ public:
 
     // Column headers and widths in pixels; the first column holds the header text of the layout.
     void SetColumns(const std::vector<std::string>& headers, const std::vector<int>& widths);
+    void SetHeaderText(int column, const std::string& text); // 1-based
+    std::string HeaderText(int column) const;
     int ColumnCount() const;
     void SetRows(std::vector<ListRow> rows);
     const std::vector<ListRow>& Rows() const;
@@ -65,12 +67,14 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event = nullptr) const override;
 
 private:
     void PostOwn(EventKind kind, std::string text = {});
     ListModel* model_;
+    Qt::KeyboardModifiers headerModifiers_;
     std::array<RowStyle, kMaxRowStyles + 1> styles_{};
 };
 

@@ -54,6 +54,9 @@ bool BrowseManager::SelectSortOrder(int order, bool force) {
     }
     const bool changed = order != order_;
     order_ = order;
+    if (changed) {
+        ++impl_->orderStamp;
+    }
     if (changed || force) {
         RefillQueue();
     }
@@ -61,7 +64,7 @@ bool BrowseManager::SelectSortOrder(int order, bool force) {
 }
 
 void BrowseManager::ApplySortOrder(bool force) {
-    if (force || queue_.empty() || impl_->queueOrder != order_) {
+    if (force || queue_.empty() || impl_->queueStamp != impl_->orderStamp) {
         RefillQueue();
     }
 }
@@ -74,8 +77,10 @@ void BrowseManager::ClearRange() {
     impl_->ranges.clear();
 }
 
-void BrowseManager::AttachLocator(std::string_view field) {
-    impl_->locator = std::string(field);
+void BrowseManager::AttachLocator(std::string_view field, LocatorKind kind) {
+    locatorField_ = std::string(field);
+    locatorKind_ = kind;
+    locatorText_.clear();
 }
 
 void BrowseManager::AttachColumn(std::string_view field, std::string_view header, int widthUnits) {
@@ -193,7 +198,7 @@ void BrowseManager::Load(PageLoad how) {
         return;
     }
     LoadPage(how);
-    impl_->queueOrder = order_;
+    impl_->queueStamp = impl_->orderStamp;
     impl_->queueRange = impl_->RangeValues();
     if (selected_ >= int(queue_.size())) {
         selected_ = int(queue_.size()) - 1;
@@ -203,15 +208,17 @@ void BrowseManager::Load(PageLoad how) {
     }
     ShowQueue();
     FetchSelected();
+    UpdateEditButtons();
 }
 
 // The shown rows stay where they are unless the order or the range (a child list's parent row) changed.
 void BrowseManager::RefillQueue() {
-    const bool same = impl_->queueOrder == order_ && impl_->queueRange == impl_->RangeValues();
+    const bool same = impl_->queueStamp == impl_->orderStamp && impl_->queueRange == impl_->RangeValues();
     Load(same ? PageLoad::Current : PageLoad::First);
 }
 
 void BrowseManager::OnScroll(EventKind request) {
+    locatorText_.clear(); // a move by other means starts the typing afresh
     const int last = int(queue_.size()) - 1;
     switch (request) {
     case EventKind::ScrollTop:
@@ -239,23 +246,47 @@ void BrowseManager::OnScroll(EventKind request) {
     }
 }
 
+// Backspace reaches a type-ahead locator as "\b".
 void BrowseManager::Locate(std::string_view typed) {
-    if (impl_->locator.empty() || typed.empty()) {
+    if (locatorField_.empty() || typed.empty()) {
         return;
     }
     // A locator on a field of the range has one value on every row: there is nowhere to move.
     for (const auto& range : impl_->ranges) {
-        if (SameName(range.field, impl_->locator)) {
+        if (SameName(range.field, locatorField_)) {
             return;
         }
     }
-    locatorValue_ = platform::text::Upper(platform::text::CutChars(typed, 1));
+    if (locatorKind_ == LocatorKind::Step) {
+        if (typed == "\b") {
+            return;
+        }
+        locatorValue_ = platform::text::Upper(platform::text::CutChars(typed, 1));
+    } else {
+        constexpr std::size_t kMostTyped = 39;
+        if (typed == "\b") {
+            const std::size_t count = platform::text::CharCount(locatorText_);
+            locatorText_ = platform::text::CutChars(locatorText_, count == 0 ? 0 : count - 1);
+        } else if (platform::text::CharCount(locatorText_) < kMostTyped) {
+            locatorText_ += typed;
+        }
+        locatorValue_ = locatorText_;
+    }
     Load(PageLoad::Locate);
 }
 
 bool BrowseManager::TakeEvent(const Event& event) {
-    if (list_ == nullptr || !SameName(event.control, listName_)) {
+    if (list_ == nullptr) {
         return false;
+    }
+    if (TakeEditEvent(event)) {
+        return true; // the edit buttons' presses as well as the list's own keys
+    }
+    if (!SameName(event.control, listName_)) {
+        return false;
+    }
+    if (event.kind != EventKind::Locate) {
+        locatorText_.clear(); // a move by other means starts the typing afresh
     }
     switch (event.kind) {
     case EventKind::NewSelection:

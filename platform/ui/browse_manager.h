@@ -37,6 +37,26 @@ enum class PageLoad {
     RowUp,    // one more row at the top, the last row leaves
     Locate,   // from the first row at or after the locator value
     Current,  // again from the first shown row (a refresh)
+    AtRecord, // from the record in the file's buffer (after a form added or changed it)
+};
+
+// Requests that the list's edit buttons hand to the window's RunForm.
+inline constexpr int kRequestInsert = 1;
+inline constexpr int kRequestChange = 2;
+inline constexpr int kRequestDelete = 3;
+inline constexpr int kRequestView = 6;
+
+// The buttons a list presses and enables; an empty name is a button the list does not have.
+struct EditControls {
+    std::string insert;
+    std::string change;
+    std::string remove;
+    std::string view;
+};
+
+enum class LocatorKind {
+    Step,      // the typed character alone, upper-cased: the first row beginning with it
+    TypeAhead, // the typed characters gather (Backspace takes one back): the first row at or after them
 };
 
 // A page-loaded list over a file in the order of one of its keys. The queue holds only the rows on display:
@@ -55,10 +75,18 @@ public:
     // A sort order on one of the file's keys (its label, "FIR:Key"); answers its number, counted from 1.
     int DefineSortOrder(std::string_view keyLabel);
     // Makes order the current one; answers true when it changed. force reloads even when unchanged.
-    bool SelectSortOrder(int order, bool force = false);
+    virtual bool SelectSortOrder(int order, bool force = false);
     // Re-applies the current order; with force the queue is rebuilt from the store.
     void ApplySortOrder(bool force);
     int SortOrder() const { return order_; }
+    // An order given as text, as a header sort builds it: "+UPPER(PRM:ACIKLAMA),-PRM:DEGER" (a sign and a
+    // field per part; UPPER compares without regard to case). It replaces the current order until
+    // RecallSortOrder brings back the order in force before the first swap; both reload from the first row.
+    void SwapSortOrder(std::string_view orderText);
+    void RecallSortOrder();
+    bool OrderSwapped() const;
+    // Puts the locator on the first field of the current order.
+    void LocatorFromSortOrder();
 
     // Limits the rows to those whose field equals the value that `value` answers at each load (for a child
     // list: a field of the parent's current record). The fields must lead the sort key.
@@ -67,11 +95,24 @@ public:
 
     // A step locator on the field: a typed character moves the list to the first row whose field begins with
     // it (without regard to case), or to where such a row would stand.
-    void AttachLocator(std::string_view field);
+    void AttachLocator(std::string_view field, LocatorKind kind = LocatorKind::Step);
+    const std::string& LocatorField() const { return locatorField_; }
+    const std::string& LocatorText() const { return locatorText_; } // what a type-ahead locator has gathered
     // A shown column (in attach order) and a field kept in the queue but not shown.
     void AttachColumn(std::string_view field, std::string_view header = {}, int widthUnits = 0);
     void AttachField(std::string_view field);
     void AttachToolbarTarget(ToolbarManager& toolbar);
+    // The shown column's field (1-based), empty when there is none.
+    std::string ColumnField(int column) const;
+
+    // The edit buttons: the list enables them as its rows allow (without rows only insert), and Insert,
+    // Delete, Ctrl+Enter or a double-click on a row, Shift+Enter and, with the popup, its entries press them.
+    // Pressing one runs Ask with its request.
+    void SetEditControls(const EditControls& controls, int askProcedure, bool usePopup);
+    // Readies the buffer (cleared for an insert, the selected row's record otherwise), runs the window's
+    // RunForm(askProcedure, request) and reloads: a completed insert or change shows that record selected.
+    // Answers the form's response; 2 when no form is set or no row is selected for it.
+    virtual int Ask(int request);
 
     // Scrolling as the list's events and the toolbar ask: ScrollTop, ScrollBottom, PageUp, PageDown,
     // ScrollUp, ScrollDown.
@@ -110,7 +151,7 @@ protected:
     virtual void FillQueueRow(QueueRow& row);
     // Rebuilds the queue from the store at the present first row (or the first row, when none is shown).
     virtual void RefillQueue();
-    // For LoadPage(Locate): the typed text, upper-cased.
+    // For LoadPage(Locate): the value looked for.
     const std::string& LocatorValue() const { return locatorValue_; }
 
 private:
@@ -123,6 +164,12 @@ private:
     std::vector<QueueRow> ReadAfter(const std::string& position, bool forward, int count);
     int PageSize() const;
     void FetchSelected();
+    void StartAtBuffer(int page);
+    void UpdateEditButtons();
+    bool TakeEditEvent(const Event& event);
+    std::string locatorField_;
+    std::string locatorText_;
+    LocatorKind locatorKind_ = LocatorKind::Step;
 
     std::unique_ptr<Impl> impl_;
     WindowController* window_ = nullptr;

@@ -9,7 +9,11 @@ namespace platform::ui {
 
 void BrowseManager::StartRange() {
     auto& cursor = *impl_->cursor;
-    cursor.SetOrder(impl_->keys[std::size_t(order_ - 1)]);
+    if (impl_->swapped) {
+        cursor.SetOrderBy(*impl_->swapped, impl_->swappedCaseSensitive);
+    } else {
+        cursor.SetOrder(impl_->keys[std::size_t(order_ - 1)]);
+    }
     cursor.LimitRange(int(impl_->ranges.size()));
     file_->ClearRecord();
     for (const auto& range : impl_->ranges) {
@@ -41,9 +45,31 @@ std::vector<QueueRow> BrowseManager::ReadAfter(const std::string& position, bool
     return Read(forward, count);
 }
 
+// A page from the first row at or after the key value in the buffer, topped up from before it near the end;
+// the row found is selected.
+void BrowseManager::StartAtBuffer(int page) {
+    impl_->cursor->StartAt();
+    std::vector<QueueRow> rows = Read(true, page);
+    if (rows.empty()) {
+        // Past the last row: show the last page, the place where such a row would stand.
+        StartRange();
+        impl_->cursor->Start();
+        queue_ = Read(false, page);
+        selected_ = int(queue_.size()) - 1;
+        return;
+    }
+    std::vector<QueueRow> before;
+    if (int(rows.size()) < page) {
+        before = ReadAfter(rows.front().position, false, page - int(rows.size()));
+    }
+    selected_ = int(before.size());
+    before.insert(before.end(), rows.begin(), rows.end());
+    queue_ = std::move(before);
+}
+
 void BrowseManager::LoadPage(PageLoad how) {
     const int page = PageSize();
-    if (queue_.empty() && how != PageLoad::Last && how != PageLoad::Locate) {
+    if (queue_.empty() && how != PageLoad::Last && how != PageLoad::Locate && how != PageLoad::AtRecord) {
         how = PageLoad::First;
     }
     switch (how) {
@@ -95,24 +121,22 @@ void BrowseManager::LoadPage(PageLoad how) {
         selected_ = 0;
         break;
     }
-    case PageLoad::Locate: {
+    case PageLoad::Locate:
         StartRange();
-        SetField(*file_, impl_->locator, LocatorValue());
-        impl_->cursor->StartAt();
-        std::vector<QueueRow> rows = Read(true, page);
-        if (rows.empty()) {
-            // Past the last row: show the last page, the place where such a row would stand.
-            LoadPage(PageLoad::Last);
-            selected_ = int(queue_.size()) - 1;
-            return;
+        SetField(*file_, LocatorField(), LocatorValue());
+        StartAtBuffer(page);
+        break;
+    case PageLoad::AtRecord: {
+        // The record's own values put the cursor on it; the range values are the record's too.
+        std::vector<std::string> values;
+        for (const auto& field : file_->Schema()->fields) {
+            values.push_back(GetField(*file_, field.name));
         }
-        std::vector<QueueRow> before;
-        if (int(rows.size()) < page) {
-            before = ReadAfter(rows.front().position, false, page - int(rows.size()));
+        StartRange();
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            SetField(*file_, file_->Schema()->fields[i].name, values[i]);
         }
-        selected_ = int(before.size());
-        before.insert(before.end(), rows.begin(), rows.end());
-        queue_ = std::move(before);
+        StartAtBuffer(page);
         break;
     }
     case PageLoad::Current: {

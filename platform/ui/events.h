@@ -32,6 +32,8 @@ enum class EventKind {
     OpenWindow,
     CloseWindow,
     Timer,
+    // field event again, added last so that the numbering above stays
+    HeaderClick, // list: a click on header column `column`; `key` holds the Ctrl/Shift modifiers
 };
 
 // One entry of a window's event queue. `control` is a use name such as "?LIST:3"; empty for window events.

@@ -98,6 +98,14 @@ std::vector<std::string> NumberedFirms(int n) {
     return names;
 }
 
+std::vector<std::string> QueueColumn(const platform::ui::BrowseManager& browse, const char* field) {
+    std::vector<std::string> out;
+    for (int row = 0; row < int(browse.Queue().size()); ++row) {
+        out.push_back(browse.QueueValue(row, field));
+    }
+    return out;
+}
+
 platform::ui::WindowSpec TwoListWindow() {
     using namespace platform::ui;
     WindowSpec spec;

@@ -8,6 +8,7 @@
 
 #include "platform/store/error_manager.h"
 #include "platform/store/file_manager.h"
+#include "platform/ui/browse_manager.h"
 #include "platform/ui/layout.h"
 
 namespace ui_test {
@@ -44,6 +45,9 @@ public:
 
 // "F00001" ... : n firm names in key order.
 std::vector<std::string> NumberedFirms(int n);
+
+// The values of a field in the rows a list controller shows.
+std::vector<std::string> QueueColumn(const platform::ui::BrowseManager& browse, const char* field);
 
 // A window with two lists, rows of 14 pixels.
 platform::ui::WindowSpec TwoListWindow();

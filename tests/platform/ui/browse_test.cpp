@@ -12,14 +12,6 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-Strings Shown(const BrowseManager& browse, const char* field) {
-    Strings out;
-    for (int row = 0; row < int(browse.Queue().size()); ++row) {
-        out.push_back(browse.QueueValue(row, field));
-    }
-    return out;
-}
-
 Strings Range(const Strings& names, std::size_t from, std::size_t count) {
     return Strings(names.begin() + std::ptrdiff_t(from), names.begin() + std::ptrdiff_t(from + count));
 }
@@ -53,16 +45,18 @@ protected:
 TEST_F(FirmBrowseTest, PageLoadsReadOnlyAPageOfALargeTable) {
     const Strings names = NumberedFirms(3000);
     Open(names);
-    EXPECT_EQ(Shown(browse, "FIR:FIRMAADI"), Range(names, 0, std::size_t(page)));
+    EXPECT_EQ(QueueColumn(browse, "FIR:FIRMAADI"), Range(names, 0, std::size_t(page)));
     EXPECT_EQ(ReadsOf([&] { browse.OnScroll(EventKind::PageDown); }), page);
-    EXPECT_EQ(Shown(browse, "FIR:FIRMAADI"), Range(names, std::size_t(page), std::size_t(page)));
+    EXPECT_EQ(QueueColumn(browse, "FIR:FIRMAADI"), Range(names, std::size_t(page), std::size_t(page)));
     EXPECT_EQ(ReadsOf([&] { browse.OnScroll(EventKind::ScrollBottom); }), page);
-    EXPECT_EQ(Shown(browse, "FIR:FIRMAADI"), Range(names, names.size() - std::size_t(page), std::size_t(page)));
+    EXPECT_EQ(QueueColumn(browse, "FIR:FIRMAADI"), Range(names, names.size() - std::size_t(page), std::size_t(page)));
     EXPECT_EQ(browse.Selected(), page - 1);
     EXPECT_EQ(ReadsOf([&] { browse.OnScroll(EventKind::PageUp); }), page);
-    EXPECT_EQ(Shown(browse, "FIR:FIRMAADI"), Range(names, names.size() - 2 * std::size_t(page), std::size_t(page)));
+    EXPECT_EQ(QueueColumn(browse, "FIR:FIRMAADI"),
+              Range(names, names.size() - 2 * std::size_t(page), std::size_t(page)));
     EXPECT_LE(ReadsOf([&] { browse.ApplySortOrder(true); }), page + 1) << "a forced reload stays where it is";
-    EXPECT_EQ(Shown(browse, "FIR:FIRMAADI"), Range(names, names.size() - 2 * std::size_t(page), std::size_t(page)));
+    EXPECT_EQ(QueueColumn(browse, "FIR:FIRMAADI"),
+              Range(names, names.size() - 2 * std::size_t(page), std::size_t(page)));
     EXPECT_EQ(ReadsOf([&] { browse.OnScroll(EventKind::ScrollTop); }), page);
     EXPECT_EQ(browse.QueueValue(0, "FIR:FIRMAADI"), "F00001");
 }
@@ -72,11 +66,11 @@ TEST_F(FirmBrowseTest, MovingPastTheLastShownRowLoadsOneRowAndKeepsThePageFull) 
     Open(names);
     browse.SelectRow(page - 1);
     EXPECT_EQ(ReadsOf([&] { browse.OnScroll(EventKind::ScrollDown); }), 1);
-    EXPECT_EQ(Shown(browse, "FIR:FIRMAADI"), Range(names, 1, std::size_t(page)));
+    EXPECT_EQ(QueueColumn(browse, "FIR:FIRMAADI"), Range(names, 1, std::size_t(page)));
     EXPECT_EQ(browse.Selected(), page - 1);
     browse.SelectRow(0);
     browse.OnScroll(EventKind::ScrollUp);
-    EXPECT_EQ(Shown(browse, "FIR:FIRMAADI"), Range(names, 0, std::size_t(page)));
+    EXPECT_EQ(QueueColumn(browse, "FIR:FIRMAADI"), Range(names, 0, std::size_t(page)));
     browse.OnScroll(EventKind::ScrollUp); // at the first row of the table nothing moves
     EXPECT_EQ(browse.QueueValue(0, "FIR:FIRMAADI"), "F00001");
     browse.OnScroll(EventKind::ScrollBottom);
@@ -134,16 +128,16 @@ TEST(ChildBrowse, ARangeLimitsTheChildListToTheParentsCurrentRow) {
     child.AttachField("PRG:FIRMAAD");
     parent.ApplySortOrder(true);
     child.ApplySortOrder(true);
-    EXPECT_EQ(Shown(child, "PRG:AD"), (Strings{"SUVANI", "LOPREN", "FENTAL"})) << "module keys descending";
-    EXPECT_EQ(Shown(child, "PRG:FIRMAAD"), (Strings{"Alfa", "Alfa", "Alfa"}));
+    EXPECT_EQ(QueueColumn(child, "PRG:AD"), (Strings{"SUVANI", "LOPREN", "FENTAL"})) << "module keys descending";
+    EXPECT_EQ(QueueColumn(child, "PRG:FIRMAAD"), (Strings{"Alfa", "Alfa", "Alfa"}));
     parent.SelectRow(1);
     child.ApplySortOrder(true);
-    EXPECT_EQ(Shown(child, "PRG:AD"), Strings{"GARVANE"});
+    EXPECT_EQ(QueueColumn(child, "PRG:AD"), Strings{"GARVANE"});
     EXPECT_EQ(modules.record.AD, "GARVANE");
     parent.SelectRow(2);
     child.ApplySortOrder(true);
     child.OnScroll(EventKind::ScrollBottom);
-    EXPECT_EQ(Shown(child, "PRG:AD"), Strings{"FENTAL"});
+    EXPECT_EQ(QueueColumn(child, "PRG:AD"), Strings{"FENTAL"});
 }
 
 TEST(ChildBrowse, AnEmptyRangeGivesAnEmptyQueueAndAClearedRecord) {

@@ -31,9 +31,10 @@ inline WindowSpec SmallWindow() {
 }
 
 inline std::string Describe(const Event& event) {
-    static const char* const names[] = {
-        "None",     "Accepted",  "Selected",     "NewSelection", "AlertKey",   "ScrollUp",   "ScrollDown",  "PageUp",
-        "PageDown", "ScrollTop", "ScrollBottom", "Locate",       "ColumnEdge", "OpenWindow", "CloseWindow", "Timer"};
+    static const char* const names[] = {"None",         "Accepted",   "Selected",   "NewSelection", "AlertKey",
+                                        "ScrollUp",     "ScrollDown", "PageUp",     "PageDown",     "ScrollTop",
+                                        "ScrollBottom", "Locate",     "ColumnEdge", "OpenWindow",   "CloseWindow",
+                                        "Timer",        "HeaderClick"};
     std::string text = names[int(event.kind)];
     if (!event.control.empty()) {
         text += " " + event.control;
@@ -53,6 +54,7 @@ public:
     // Runs on the window-opened event, inside the loop: the test's steps.
     std::function<void(RecordingWindow&)> onOpen;
     std::function<void(RecordingWindow&, const Event&)> onEvent;
+    std::function<int(int, int)> onRunForm;
 
     int Setup() override {
         log.push_back("Setup");
@@ -66,6 +68,10 @@ public:
     int EventLoop() override {
         log.push_back("EventLoop");
         return WindowController::EventLoop();
+    }
+    int RunForm(int number, int request) override {
+        log.push_back("RunForm " + std::to_string(number) + " " + std::to_string(request));
+        return onRunForm ? onRunForm(number, request) : WindowController::RunForm(number, request);
     }
     int OnWindowEvent(const Event& event) override {
         const int level = WindowController::OnWindowEvent(event);
