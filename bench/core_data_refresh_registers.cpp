@@ -62,7 +62,33 @@ void BM_FindOverTheSameTree(benchmark::State& state) {
     }
 }
 
+// The same number of year records added to an empty register and deleted again one by one through the
+// file manager, without any folder listing: the store's own share of the rebuild.
+void BM_YearRegisterWritesAlone(benchmark::State& state) {
+    const int years = static_cast<int>(state.range(0));
+    Glo.YilFile = "bench-writes-alone";
+    auto* file = Access_Yil;
+    file->EnsureOpen(platform::store::kEnsureInitOnly);
+    file->OpenFile();
+    for (auto _ : state) {
+        for (int firm = 0; firm < kFirms; ++firm) {
+            for (const char* module : kModules) {
+                for (int year = 0; year < years; ++year) {
+                    YilRecord() = {"FIRMA" + std::to_string(firm), 0, module, std::to_string(2000 + year)};
+                    file->TryAdd();
+                }
+            }
+        }
+        file->ClearRecord();
+        file->SetOrder();
+        while (file->ReadNext() == platform::store::kNoError)
+            file->DeleteRecord();
+    }
+    file->CloseFile();
+}
+
 } // namespace
 
+BENCHMARK(BM_YearRegisterWritesAlone)->Arg(5)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond)->Repetitions(3);
 BENCHMARK(BM_RefreshRegisters)->Arg(5)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond)->Repetitions(3);
 BENCHMARK(BM_FindOverTheSameTree)->Arg(5)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond)->Repetitions(3);
