@@ -212,9 +212,9 @@ void MainWindow::DefineLists() {
     yil_.DefineSortOrder("YIL:Key");
     yil_.LimitRange("FIRMAAD", [] { return PrgRecord().FIRMAAD; });
     yil_.LimitRange("PRGAD", [] { return PrgRecord().AD; });
-    // The locator sits on the year itself: on the module key, which every row of the range shares, a typed
-    // character could never move the list.
-    yil_.AttachLocator("AD");
+    // The module key is the same on every row of the range, so a typed character leaves the year list
+    // where it is, as it always has.
+    yil_.AttachLocator("PRGAD");
     yil_.AttachColumn("AD");
     yil_.AttachField("FIRMAAD");
     yil_.AttachField("PRGAD");

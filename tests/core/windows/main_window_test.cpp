@@ -4,12 +4,16 @@
 #include "platform/os/paths.h"
 #include "platform/settings/ini_file.h"
 #include "platform/settings/ini_manager.h"
+#include "platform/text/chars.h"
 #include "platform/ui/browse_list.h"
 #include "program_folder.h"
 #include "window_script.h"
 
 #include <QApplication>
+#include <QDate>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QTest>
 #include <QTimer>
 
@@ -133,6 +137,41 @@ TEST_F(MainWindowTest, EventLoopBoundsTheTimer) {
     }
 }
 
+// A typed character moves the firm list to the first firm, in the list's order, that begins with it,
+// without regard to case; the year list's locator sits on the module key, which every row shares, so
+// typing there leaves the chosen year as it is.
+TEST_F(MainWindowTest, TypedCharacterLocatesAFirm) {
+    std::vector<std::string> folders{"alfa/FENTAL/2001", "beta/FENTAL/2001", "Çam/FENTAL/2001", "çınar/FENTAL/2001"};
+    for (int year = 1990; year < 2010; ++year) {
+        folders.push_back("alfa/LOPREN/" + std::to_string(year));
+    }
+    MakeFolders(folders);
+    MainWindow window(ProgramFolder());
+    auto selected = [&window](int list, const char* field) {
+        const platform::ui::BrowseManager& browse = window.Browse(list);
+        return platform::text::Clip(browse.QueueValue(browse.Selected(), field));
+    };
+    auto type = [&window](const char* list, const char* text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8(text));
+        QApplication::sendEvent(window.Control(list), &press);
+    };
+    RunWindowScript(window, {
+                                [&] {
+                                    window.Browse(2).SelectRow(3);
+                                    type("?LIST:3", "1");
+                                },
+                                [&] {
+                                    EXPECT_EQ(selected(2, "AD"), "2006");
+                                    type("?LIST", "ç");
+                                },
+                                [&] {
+                                    EXPECT_EQ(selected(0, "FIRMAADI"), "Çam");
+                                    type("?LIST", "B");
+                                },
+                                [&] { EXPECT_EQ(selected(0, "FIRMAADI"), "beta"); },
+                            });
+}
+
 TEST_F(MainWindowTest, ButtonsFollowTheYearListAcrossARefresh) {
     MainWindow window(ProgramFolder());
     RunWindowScript(window, {
@@ -189,7 +228,8 @@ TEST_F(MainWindowTest, SetupWritesTheGlobalsAndTheStatusBar) {
                         EXPECT_EQ(Glo.ParametreFile, (Root() / "Parametre.DAT").string());
                         EXPECT_EQ(Glo.YilFile, (Root() / "Yil.DAT").string());
                         EXPECT_EQ(window.StatusText(1), std::string("Sürüm: ") + TAVLO_EXPECTED_VERSION);
-                        EXPECT_FALSE(window.StatusText(2).empty());
+                        EXPECT_EQ(window.StatusText(2),
+                                  QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString());
                         EXPECT_FALSE(window.StatusText(3).empty());
                         EXPECT_EQ(window.Timer(), 8);
                         EXPECT_EQ(window.Text("?HEDEF"), Root().string());
