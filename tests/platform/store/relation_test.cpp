@@ -152,8 +152,9 @@ TEST(RegisterSharingTest, EveryThreadsInstanceReachesTheSameRows) {
         Year year;
         Bind(file, YearSchema(), year, StoreKind::MemoryTable, name, manager);
         ASSERT_EQ(file.OpenFile(), kLevelBenign);
+        const std::string firm = std::string("T").append(std::to_string(thread));
         for (int i = 0; i < kEach; ++i) {
-            year = {"T" + std::to_string(thread), 0, "FENTAL", std::to_string(i)};
+            year = {firm, 0, "FENTAL", std::to_string(i)};
             ASSERT_EQ(file.TryAdd(), kNoError);
             // Every thread also adds one shared value: only the first add of it may succeed.
             year = {"Ortak", 0, "FENTAL", std::to_string(i)};
