@@ -1,4 +1,5 @@
 #include "signature_test_support.h"
+#include "support/signature_pe_writer.h"
 
 #include <cstring>
 #include <vector>
@@ -38,6 +39,29 @@ TEST_F(SignatureTest, SigningInfoFailsWithAReasonWhenThereIsNoSigner) {
     const Answer absent = SigningInfo(missing);
     EXPECT_NE(absent.result, 0);
     EXPECT_EQ(absent.text, "The file " + missing.string() + " cannot be opened: No such file or directory\r\n");
+}
+
+// What cannot be read as a file is refused with what went wrong, by both calls.
+TEST_F(SignatureTest, WhatIsNotAReadableFileIsRefusedWithItsReason) {
+    const auto folder = Files().File("a-folder.exe");
+    std::filesystem::create_directories(folder);
+    const auto large = Files().File("large.exe");
+    WriteBytes(large, {});
+    std::filesystem::resize_file(large, (std::uintmax_t{1} << 30) + 1); // sparse: nothing is written
+    const std::pair<std::filesystem::path, std::string> cases[] = {
+        {folder, "The name " + folder.string() + " does not name a file\r\n"},
+        {large, "The file " + large.string() + " is too large to check\r\n"},
+    };
+    for (const auto& [path, text] : cases) {
+        SCOPED_TRACE(path.filename().string());
+        const Answer verified = Verify(path);
+        EXPECT_NE(verified.result, 0);
+        EXPECT_EQ(verified.text, text);
+        const Answer info = SigningInfo(path);
+        EXPECT_NE(info.result, 0);
+        EXPECT_EQ(info.text, text);
+    }
+    std::filesystem::remove(large);
 }
 
 TEST_F(SignatureTest, NoFileNameIsRefusedWithAText) {
