@@ -311,6 +311,16 @@ bool BrowseList::eventFilter(QObject* watched, QEvent* event) {
     return QTableView::eventFilter(watched, event);
 }
 
+// A list that shows more or fewer rows now needs a page of another size from its controller.
+void BrowseList::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    const int fitting = VisibleRows();
+    if (fitting != fitting_ && fitting_ != 0) {
+        PostOwn(EventKind::ListResized);
+    }
+    fitting_ = fitting;
+}
+
 void BrowseList::contextMenuEvent(QContextMenuEvent* event) {
     if (poster) {
         poster(Event{EventKind::AlertKey, useName, MouseRight, {}, 0});

@@ -68,6 +68,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event = nullptr) const override;
 
@@ -75,6 +76,7 @@ private:
     void PostOwn(EventKind kind, std::string text = {});
     ListModel* model_;
     Qt::KeyboardModifiers headerModifiers_;
+    int fitting_ = 0; // rows that fitted at the last resize
     std::array<RowStyle, kMaxRowStyles + 1> styles_{};
 };
 

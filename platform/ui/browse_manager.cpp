@@ -304,6 +304,11 @@ bool BrowseManager::TakeEvent(const Event& event) {
     case EventKind::Locate:
         Locate(event.text);
         return true;
+    case EventKind::ListResized:
+        if (!queue_.empty() || impl_->queueStamp == impl_->orderStamp) {
+            RefillQueue(); // only a list that was loaded once loads again
+        }
+        return true;
     default:
         return false;
     }

@@ -34,6 +34,7 @@ enum class EventKind {
     Timer,
     // field event again, added last so that the numbering above stays
     HeaderClick, // list: a click on header column `column`; `key` holds the Ctrl/Shift modifiers
+    ListResized, // list: a different number of rows fits into it now
 };
 
 // One entry of a window's event queue. `control` is a use name such as "?LIST:3"; empty for window events.

@@ -79,6 +79,20 @@ TEST_F(FirmBrowseTest, MovingPastTheLastShownRowLoadsOneRowAndKeepsThePageFull) 
     EXPECT_EQ(int(browse.Queue().size()), page);
 }
 
+TEST_F(FirmBrowseTest, AListThatGrowsLoadsALargerPage) {
+    Open(NumberedFirms(200));
+    auto* list = window->ControlAs<BrowseList>("?LIST");
+    window->onOpen = [&](RecordingWindow& w) {
+        const int before = list->VisibleRows();
+        list->resize(list->width(), list->height() * 2);
+        EXPECT_GT(list->VisibleRows(), before);
+        w.PostClose();
+    };
+    window->Execute();
+    EXPECT_EQ(int(browse.Queue().size()), list->VisibleRows());
+    EXPECT_EQ(browse.QueueValue(0, "FIR:FIRMAADI"), "F00001") << "the first row stays";
+}
+
 TEST_F(FirmBrowseTest, TheFileBufferHoldsTheSelectedRowsRecord) {
     Open(NumberedFirms(30));
     browse.SelectRow(3);

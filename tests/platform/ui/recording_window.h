@@ -31,10 +31,10 @@ inline WindowSpec SmallWindow() {
 }
 
 inline std::string Describe(const Event& event) {
-    static const char* const names[] = {"None",         "Accepted",   "Selected",   "NewSelection", "AlertKey",
-                                        "ScrollUp",     "ScrollDown", "PageUp",     "PageDown",     "ScrollTop",
-                                        "ScrollBottom", "Locate",     "ColumnEdge", "OpenWindow",   "CloseWindow",
-                                        "Timer",        "HeaderClick"};
+    static const char* const names[] = {"None",         "Accepted",    "Selected",   "NewSelection", "AlertKey",
+                                        "ScrollUp",     "ScrollDown",  "PageUp",     "PageDown",     "ScrollTop",
+                                        "ScrollBottom", "Locate",      "ColumnEdge", "OpenWindow",   "CloseWindow",
+                                        "Timer",        "HeaderClick", "ListResized"};
     std::string text = names[int(event.kind)];
     if (!event.control.empty()) {
         text += " " + event.control;
