@@ -124,6 +124,16 @@ const BadFile kBadFiles[] = {
     {"RandomBytes", [](OpenFailureTest&, const std::string& p) { tavlo::test::WriteBytes(p, RandomBytes(8192)); }},
     {"ZeroLength", [](OpenFailureTest&, const std::string& p) { tavlo::test::WriteBytes(p, ""); }},
     {"PlainText", [](OpenFailureTest&, const std::string& p) { tavlo::test::WriteBytes(p, "PARAMETRE=DEGER\r\n"); }},
+    {"HeaderThenGarbage",
+     [](OpenFailureTest&, const std::string& p) {
+         tavlo::test::WriteBytes(p, std::string("SQLite format 3\0", 16) + RandomBytes(4080));
+     }},
+    {"UnencryptedDatabase",
+     [](OpenFailureTest&, const std::string& p) {
+         platform::store::Database plain;
+         ASSERT_EQ(plain.Open(p, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE), SQLITE_OK);
+         ASSERT_EQ(plain.Exec("CREATE TABLE records (_id INTEGER PRIMARY KEY); PRAGMA user_version = 1"), SQLITE_OK);
+     }},
     {"TruncatedAtPage",
      [](OpenFailureTest& t, const std::string& p) {
          static_cast<BadFileTest&>(t).Make(p, kOwner, 20);
