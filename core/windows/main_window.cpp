@@ -3,13 +3,12 @@
 #include "core/data/file_managers.h"
 #include "core/data/globals.h"
 #include "core/data/registers.h"
+#include "core/windows/main_window_names.h"
 #include "platform/os/command_line.h"
 #include "platform/os/paths.h"
 #include "platform/settings/deployment.h"
-#include "platform/settings/ini_file.h"
 #include "platform/store/error_manager.h"
 #include "platform/text/chars.h"
-#include "platform/text/number.h"
 #include "platform/ui/colour.h"
 #include "platform/ui/window_placement.h"
 
@@ -96,17 +95,11 @@ WindowSpec MainLayout() {
 
 namespace {
 
-constexpr const char* kSection = "Main";
-constexpr std::array<const char*, 3> kLists = {"?LIST", "?LIST:2", "?LIST:3"};
-constexpr std::array<const char*, 3> kZoomKeys = {"sz::List_Zoom", "sz::List:2_Zoom", "sz::List:3_Zoom"};
-constexpr int kListColumnUnits = 80;
+using main_window_names::kLists;
+using main_window_names::kSection;
+
 constexpr int kRowHeightUnits = 14;
 constexpr int kLinkTimer = 8; // hundredths: the link follows the mouse and the clock stays current
-
-// The settings file lies in the current folder, not necessarily in the program folder.
-std::string SettingsFile() {
-    return platform::os::ToNative(".\\tavlo.INI");
-}
 
 std::string ClippedField(const std::string& value) {
     return platform::text::Clip(value);
@@ -142,6 +135,17 @@ int MainWindow::Setup() {
     filesOpened_ = true;
     SetUpLists();
     ShowWindow();
+    DecorateWindow();
+    ApplyZoomLevels();
+    DefineLists();
+    RestorePlacement();
+    AttachHelpers();
+    return level;
+}
+
+// What the window shows besides its lists: the version, the debug caption, the background, the rows' height
+// and styles; and the custom commands the popup offers.
+void MainWindow::DecorateWindow() {
     SetStatusText(1, std::string("Sürüm: ") + TAVLO_PRODUCT_VERSION);
     if (platform::os::HasSwitch("/DEBUG")) {
         ToggleDebugMode();
@@ -153,9 +157,11 @@ int MainWindow::Setup() {
     }
     SetMainListStyles();
     windowHelper_.Setup(*this, true);
-    ApplyZoomLevels();
-    DefineLists();
-    RestorePlacement();
+}
+
+// The helpers that take the window's events: the toolbar, the e-mail link, the alerted keys, the column
+// sizers and the year list's own popup.
+void MainWindow::AttachHelpers() {
     for (platform::ui::BrowseManager* browse : browses_) {
         browse->AttachToolbarTarget(toolbar_);
     }
@@ -168,7 +174,6 @@ int MainWindow::Setup() {
     yearPopup_.Init(*this, "?LIST:3");
     yearPopup_.AddItemMimic("&Tamam", "?BUTTON:OK");
     yearPopup_.AddItemMimic("İşlemler", "?BUTTON:ISLEMLER");
-    return level;
 }
 
 void MainWindow::SetGlobals() {
@@ -185,61 +190,11 @@ void MainWindow::SetGlobals() {
     Glo.ParametreFile = fileName("Parametre.DAT");
 }
 
-// The lists' one column as designed, before the zoom replays the saved level and scales it.
-void MainWindow::SetUpLists() {
-    firmalar_.Setup(*this, kLists[0], *Access_Firmalar);
-    prg_.Setup(*this, kLists[1], *Access_Prg);
-    yil_.Setup(*this, kLists[2], *Access_Yil);
-    constexpr std::array<const char*, 3> kHeaders = {"Firma Adı", "Program Adı", "Yıl"};
-    for (std::size_t i = 0; i < kLists.size(); ++i) {
-        browses_[i]->List()->SetColumns({kHeaders[i]}, {Units().X(kListColumnUnits)});
-    }
-}
-
-// Orders, ranges and locators of the three lists: each child list shows only the rows of its parent's
-// current record, so the three lists stay linked.
-void MainWindow::DefineLists() {
-    firmalar_.DefineSortOrder("FIR:Key");
-    firmalar_.AttachLocator("FIRMAADI");
-    firmalar_.AttachColumn("FIRMAADI");
-
-    prg_.DefineSortOrder("PRG:Key");
-    prg_.LimitRange("FIRMAAD", [] { return FirmalarRecord().FIRMAADI; });
-    prg_.AttachLocator("AD");
-    prg_.AttachColumn("AD");
-    prg_.AttachField("FIRMAAD");
-
-    yil_.DefineSortOrder("YIL:Key");
-    yil_.LimitRange("FIRMAAD", [] { return PrgRecord().FIRMAAD; });
-    yil_.LimitRange("PRGAD", [] { return PrgRecord().AD; });
-    // The module key is the same on every row of the range, so a typed character leaves the year list
-    // where it is, as it always has.
-    yil_.AttachLocator("PRGAD");
-    yil_.AttachColumn("AD");
-    yil_.AttachField("FIRMAAD");
-    yil_.AttachField("PRGAD");
-}
-
 void MainWindow::RestorePlacement() {
     resizer_.Init(*this);
     platform::ui::LoadWindowPlacement(*Window(), platform::settings::GlobalIniManager(), kSection, true);
     platform::ui::WindowPlacement::KeepOnScreen(*Window());
     resizer_.Resize();
-}
-
-void MainWindow::ApplyZoomLevels() {
-    for (std::size_t i = 0; i < kLists.size(); ++i) {
-        zooms_[i].Init(*this, kLists[i]);
-        const std::string saved = platform::settings::ReadIniValue(kSection, kZoomKeys[i], "0", SettingsFile());
-        zooms_[i].ZoomSteps(static_cast<int16_t>(platform::text::NumberFromText(saved)));
-    }
-}
-
-void MainWindow::StoreZoomLevels() {
-    for (std::size_t i = 0; i < kLists.size(); ++i) {
-        platform::settings::WriteIniValue(kSection, kZoomKeys[i], std::to_string(zooms_[i].GetSteps()), SettingsFile());
-        zooms_[i].Kill();
-    }
 }
 
 int MainWindow::Shutdown() {
@@ -273,18 +228,6 @@ int MainWindow::EventLoop() {
     return WindowController::EventLoop();
 }
 
-void MainWindow::ResetMainLists() {
-    for (platform::ui::BrowseManager* browse : browses_) {
-        ReloadFromTop(*browse);
-    }
-    Display();
-}
-
-void MainWindow::ReloadFromTop(platform::ui::BrowseManager& browse) {
-    browse.ApplySortOrder(true);
-    browse.OnScroll(platform::ui::EventKind::ScrollTop);
-}
-
 void MainWindow::ToggleDebugMode() {
     if (Glo.Debug == 1) {
         Glo.Debug = 0;
@@ -294,10 +237,4 @@ void MainWindow::ToggleDebugMode() {
         SetCaption("Orvak Bilişim - {Debug}");
     }
     Display();
-}
-
-void MainWindow::SetMainListStyles() {
-    for (platform::ui::BrowseManager* browse : browses_) {
-        DefineMainRowStyles(*browse->List());
-    }
 }

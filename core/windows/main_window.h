@@ -53,6 +53,8 @@ public:
 
 private:
     void SetGlobals();
+    void DecorateWindow();
+    void AttachHelpers();
     void SetUpLists();
     void DefineLists();
     void RestorePlacement();

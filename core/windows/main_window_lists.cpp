@@ -1,0 +1,91 @@
+// The main window's three lists: their controllers, orders, ranges, locators, styles and zoom levels.
+
+#include "core/data/file_managers.h"
+#include "core/windows/main_window.h"
+#include "core/windows/main_window_names.h"
+#include "platform/os/paths.h"
+#include "platform/settings/ini_file.h"
+#include "platform/text/number.h"
+
+namespace {
+
+using main_window_names::kLists;
+using main_window_names::kSection;
+using main_window_names::kZoomKeys;
+
+constexpr int kListColumnUnits = 80;
+
+// The settings file lies in the current folder, not necessarily in the program folder.
+std::string SettingsFile() {
+    return platform::os::ToNative(".\\tavlo.INI");
+}
+
+} // namespace
+
+// The lists' one column as designed, before the zoom replays the saved level and scales it.
+void MainWindow::SetUpLists() {
+    firmalar_.Setup(*this, kLists[0], *Access_Firmalar);
+    prg_.Setup(*this, kLists[1], *Access_Prg);
+    yil_.Setup(*this, kLists[2], *Access_Yil);
+    constexpr std::array<const char*, 3> kHeaders = {"Firma Adı", "Program Adı", "Yıl"};
+    for (std::size_t i = 0; i < kLists.size(); ++i) {
+        browses_[i]->List()->SetColumns({kHeaders[i]}, {Units().X(kListColumnUnits)});
+    }
+}
+
+// Orders, ranges and locators of the three lists: each child list shows only the rows of its parent's
+// current record, so the three lists stay linked.
+void MainWindow::DefineLists() {
+    firmalar_.DefineSortOrder("FIR:Key");
+    firmalar_.AttachLocator("FIRMAADI");
+    firmalar_.AttachColumn("FIRMAADI");
+
+    prg_.DefineSortOrder("PRG:Key");
+    prg_.LimitRange("FIRMAAD", [] { return FirmalarRecord().FIRMAADI; });
+    prg_.AttachLocator("AD");
+    prg_.AttachColumn("AD");
+    prg_.AttachField("FIRMAAD");
+
+    yil_.DefineSortOrder("YIL:Key");
+    yil_.LimitRange("FIRMAAD", [] { return PrgRecord().FIRMAAD; });
+    yil_.LimitRange("PRGAD", [] { return PrgRecord().AD; });
+    // The module key is the same on every row of the range, so a typed character leaves the year list
+    // where it is, as it always has.
+    yil_.AttachLocator("PRGAD");
+    yil_.AttachColumn("AD");
+    yil_.AttachField("FIRMAAD");
+    yil_.AttachField("PRGAD");
+}
+
+void MainWindow::ApplyZoomLevels() {
+    for (std::size_t i = 0; i < kLists.size(); ++i) {
+        zooms_[i].Init(*this, kLists[i]);
+        const std::string saved = platform::settings::ReadIniValue(kSection, kZoomKeys[i], "0", SettingsFile());
+        zooms_[i].ZoomSteps(static_cast<int16_t>(platform::text::NumberFromText(saved)));
+    }
+}
+
+void MainWindow::StoreZoomLevels() {
+    for (std::size_t i = 0; i < kLists.size(); ++i) {
+        platform::settings::WriteIniValue(kSection, kZoomKeys[i], std::to_string(zooms_[i].GetSteps()), SettingsFile());
+        zooms_[i].Kill();
+    }
+}
+
+void MainWindow::ResetMainLists() {
+    for (platform::ui::BrowseManager* browse : browses_) {
+        ReloadFromTop(*browse);
+    }
+    Display();
+}
+
+void MainWindow::ReloadFromTop(platform::ui::BrowseManager& browse) {
+    browse.ApplySortOrder(true);
+    browse.OnScroll(platform::ui::EventKind::ScrollTop);
+}
+
+void MainWindow::SetMainListStyles() {
+    for (platform::ui::BrowseManager* browse : browses_) {
+        DefineMainRowStyles(*browse->List());
+    }
+}
