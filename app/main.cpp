@@ -4,9 +4,9 @@
 #include "platform/ui/application.h"
 
 int main(int argc, char** argv) {
-    // The command line is taken before Qt removes the arguments it knows.
+    // The command line is taken before Qt removes the arguments it knows; the application object shows the
+    // error manager's messages as message boxes from here on.
     platform::os::InitCommandLine(argc, argv);
     platform::ui::Application application(argc, argv);
-    platform::ui::Application::InstallErrorPresenter();
     return RunProgram(Main);
 }
