@@ -25,7 +25,9 @@ void WarnNotVerified(const std::string& executable, const char* libraryText) {
                               kTitle, platform::ui::MessageIcon::Exclamation);
 }
 
-bool AskDetailsUnreadable(const std::string& executable, const char* libraryText) {
+} // namespace
+
+bool ConfirmUnreadableSigningDetails(const std::string& executable, const char* libraryText) {
     const platform::text::Button answer = platform::ui::ShowMessage(
         executable +
             " uygulamasının dijital sertifikası var ancak detayları kontrol edilemedi.|Devam etmek ister "
@@ -34,8 +36,6 @@ bool AskDetailsUnreadable(const std::string& executable, const char* libraryText
         kTitle, platform::ui::MessageIcon::Question, platform::ui::MessageButtons::YesNo);
     return answer == platform::text::Button::Yes;
 }
-
-} // namespace
 
 int CheckSignature(const std::string& executable) {
     using platform::ui::kLevelGoOn;
@@ -55,5 +55,5 @@ int CheckSignature(const std::string& executable) {
     if (platform::signature::ReturnSigningInfo(path.c_str(), buffer.data(), kBufferBytes) == 0) {
         return kLevelGoOn;
     }
-    return AskDetailsUnreadable(executable, buffer.data()) ? kLevelGoOn : kLevelRefuse;
+    return ConfirmUnreadableSigningDetails(executable, buffer.data()) ? kLevelGoOn : kLevelRefuse;
 }

@@ -7,3 +7,7 @@
 // signature that does not verify is refused with a warning; readable-less signing details ask the user,
 // and only Yes starts the program.
 int CheckSignature(const std::string& executable);
+
+// The question shown when a verified program's signing details cannot be read: true only when the user
+// answers Yes; No or closing the box keeps the program from starting.
+bool ConfirmUnreadableSigningDetails(const std::string& executable, const char* libraryText);

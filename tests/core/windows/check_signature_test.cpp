@@ -6,6 +6,11 @@
 #include "support/signature_fixtures.h"
 #include "support/ui_modal_answerer.h"
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
 namespace {
 
 using tavlo::test::ModalAnswerer;
@@ -65,6 +70,55 @@ TEST_F(CheckSignatureTest, ParameterSwitchesTheCheckOff) {
     }
     EXPECT_EQ(CheckSignature((Root() / "yok.exe").string()), platform::ui::kLevelGoOn);
     EXPECT_TRUE(answerer.Shown().empty());
+}
+
+} // namespace
+
+namespace {
+
+// Closes the next message box the way a user closes it without choosing: with Escape.
+class EscapeNextBox : public QObject {
+public:
+    EscapeNextBox() {
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible()) {
+                    text_ = box->text().toStdString();
+                    QTest::keyClick(box, Qt::Key_Escape);
+                    timer_.stop();
+                }
+            }
+        });
+        timer_.start(10);
+    }
+    const std::string& Text() const { return text_; }
+
+private:
+    QTimer timer_;
+    std::string text_;
+};
+
+// The signing details of a verified file could not be read: only Yes lets the program start.
+TEST(UnreadableSigningDetailsTest, OnlyYesStartsTheProgram) {
+    const std::string expected = "C:/P/Zemlor2021.exe uygulamasının dijital sertifikası var ancak detayları kontrol "
+                                 "edilemedi.\nDevam etmek ister misiniz?\n\nThe signer cannot be read\r\n";
+    struct Case {
+        const char* answer;
+        bool starts;
+    };
+    for (const Case& c : {Case{"&Evet", true}, Case{"&Hayır", false}}) {
+        ModalAnswerer answerer({c.answer});
+        EXPECT_EQ(ConfirmUnreadableSigningDetails("C:/P/Zemlor2021.exe", "The signer cannot be read\r\n"), c.starts)
+            << c.answer;
+        ASSERT_EQ(answerer.Shown().size(), 1u);
+        EXPECT_EQ(answerer.First().title, "Sertifika Uyarısı");
+        EXPECT_EQ(answerer.First().icon, int(platform::ui::MessageIcon::Question));
+        EXPECT_EQ(answerer.First().buttons, (std::vector<std::string>{"&Evet", "&Hayır"}));
+        EXPECT_EQ(answerer.First().text, expected);
+    }
+    EscapeNextBox closer;
+    EXPECT_FALSE(ConfirmUnreadableSigningDetails("C:/P/Zemlor2021.exe", "The signer cannot be read\r\n"));
+    EXPECT_EQ(closer.Text(), expected);
 }
 
 } // namespace
