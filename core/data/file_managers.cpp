@@ -19,10 +19,6 @@ std::string OwnerNameOf(platform::store::StoreKind kind) {
     return platform::settings::Deployment().ownerName;
 }
 
-// The store's CloseFile runs Shutdown whenever the last open is closed; only the shutdown of the managers
-// themselves may empty the public reference, or a closed file could never be opened again through it.
-thread_local bool disposingManagers = false;
-
 } // namespace
 
 template <class File> void FileAccess<File>::Setup() {
@@ -43,8 +39,7 @@ template <class File> void FileAccess<File>::Setup() {
 
 template <class File> void FileAccess<File>::Shutdown() {
     FileManager::Shutdown();
-    if (disposingManagers)
-        FileDeclaration<File>::PublicAccess() = nullptr;
+    FileDeclaration<File>::PublicAccess() = nullptr;
 }
 
 template <class File> int FileAccess<File>::EnsureOpen(int mode) {
@@ -72,11 +67,8 @@ template <class Record> void FileRelations<Record>::SetupRelations() {
 }
 
 template <class Record> void FileRelations<Record>::Shutdown() {
-    if (auto& access = ThisThreadFile<Record>().access) {
-        disposingManagers = true;
+    if (auto& access = ThisThreadFile<Record>().access)
         access->Shutdown();
-        disposingManagers = false;
-    }
     RelationManager::Shutdown();
     FileDeclaration<Record>::PublicRelations() = nullptr;
     ThisThreadFile<Record>().access.reset();
