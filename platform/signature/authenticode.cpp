@@ -1,8 +1,7 @@
 #include "platform/signature/authenticode.h"
 
-#include "platform/signature/openssl_errors.h"
-
 #include "platform/signature/oid.h"
+#include "platform/signature/openssl_errors.h"
 
 namespace platform::signature {
 
@@ -16,28 +15,29 @@ TypeStackPtr SequenceElements(const ASN1_STRING* der) {
     return DecodeWhole<TypeStackPtr>(der, d2i_ASN1_SEQUENCE_ANY);
 }
 
-// SpcIndirectDataContent ::= SEQUENCE { data SpcAttributeTypeAndOptionalValue, messageDigest DigestInfo }
-std::string ReadIndirectData(const ASN1_STRING* content, Authenticode& out) {
-    TypeStackPtr fields = SequenceElements(content);
-    if (!fields || sk_ASN1_TYPE_num(fields.get()) != 2)
+// SpcAttributeTypeAndOptionalValue ::= SEQUENCE { type OBJECT IDENTIFIER, value ANY OPTIONAL }
+std::string ReadDataType(const ASN1_TYPE* data) {
+    if (data->type != V_ASN1_SEQUENCE)
         return kMalformed;
-    const ASN1_TYPE* data = sk_ASN1_TYPE_value(fields.get(), 0);
-    const ASN1_TYPE* digestInfo = sk_ASN1_TYPE_value(fields.get(), 1);
-    if (data->type != V_ASN1_SEQUENCE || digestInfo->type != V_ASN1_SEQUENCE)
+    const TypeStackPtr fields = SequenceElements(data->value.sequence);
+    if (!fields || sk_ASN1_TYPE_num(fields.get()) < 1 || sk_ASN1_TYPE_value(fields.get(), 0)->type != V_ASN1_OBJECT)
         return kMalformed;
-    TypeStackPtr dataFields = SequenceElements(data->value.sequence);
-    if (!dataFields || sk_ASN1_TYPE_num(dataFields.get()) < 1 ||
-        sk_ASN1_TYPE_value(dataFields.get(), 0)->type != V_ASN1_OBJECT)
-        return kMalformed;
-    if (!IsOid(sk_ASN1_TYPE_value(dataFields.get(), 0)->value.object, kSpcPeImageData))
+    if (!IsOid(sk_ASN1_TYPE_value(fields.get(), 0)->value.object, kSpcPeImageData))
         return "The signature is not made for a Windows program or library";
-    TypeStackPtr digestFields = SequenceElements(digestInfo->value.sequence);
-    if (!digestFields || sk_ASN1_TYPE_num(digestFields.get()) != 2 ||
-        sk_ASN1_TYPE_value(digestFields.get(), 0)->type != V_ASN1_SEQUENCE ||
-        sk_ASN1_TYPE_value(digestFields.get(), 1)->type != V_ASN1_OCTET_STRING)
+    return {};
+}
+
+// DigestInfo ::= SEQUENCE { digestAlgorithm AlgorithmIdentifier, digest OCTET STRING }
+std::string ReadDigestInfo(const ASN1_TYPE* digestInfo, Authenticode& out) {
+    if (digestInfo->type != V_ASN1_SEQUENCE)
         return kMalformed;
-    const ASN1_STRING* algorithmDer = sk_ASN1_TYPE_value(digestFields.get(), 0)->value.sequence;
-    const AlgorPtr algorithm = DecodeWhole<AlgorPtr>(algorithmDer, d2i_X509_ALGOR);
+    const TypeStackPtr fields = SequenceElements(digestInfo->value.sequence);
+    if (!fields || sk_ASN1_TYPE_num(fields.get()) != 2 ||
+        sk_ASN1_TYPE_value(fields.get(), 0)->type != V_ASN1_SEQUENCE ||
+        sk_ASN1_TYPE_value(fields.get(), 1)->type != V_ASN1_OCTET_STRING)
+        return kMalformed;
+    const AlgorPtr algorithm =
+        DecodeWhole<AlgorPtr>(sk_ASN1_TYPE_value(fields.get(), 0)->value.sequence, d2i_X509_ALGOR);
     if (!algorithm)
         return kMalformed;
     const ASN1_OBJECT* algorithmOid = nullptr;
@@ -45,12 +45,22 @@ std::string ReadIndirectData(const ASN1_STRING* content, Authenticode& out) {
     out.digestType = ShaDigest(algorithmOid);
     if (!out.digestType)
         return "The signature uses an unsupported digest algorithm";
-    const ASN1_OCTET_STRING* digest = sk_ASN1_TYPE_value(digestFields.get(), 1)->value.octet_string;
+    const ASN1_OCTET_STRING* digest = sk_ASN1_TYPE_value(fields.get(), 1)->value.octet_string;
     if (ASN1_STRING_length(digest) != EVP_MD_get_size(out.digestType))
         return kMalformed;
     const unsigned char* d = ASN1_STRING_get0_data(digest);
     out.imageDigest.assign(d, d + ASN1_STRING_length(digest));
     return {};
+}
+
+// SpcIndirectDataContent ::= SEQUENCE { data SpcAttributeTypeAndOptionalValue, messageDigest DigestInfo }
+std::string ReadIndirectData(const ASN1_STRING* content, Authenticode& out) {
+    const TypeStackPtr fields = SequenceElements(content);
+    if (!fields || sk_ASN1_TYPE_num(fields.get()) != 2)
+        return kMalformed;
+    if (std::string error = ReadDataType(sk_ASN1_TYPE_value(fields.get(), 0)); !error.empty())
+        return error;
+    return ReadDigestInfo(sk_ASN1_TYPE_value(fields.get(), 1), out);
 }
 
 // The signer's message digest covers the content's value octets only, not its tag and length.

@@ -77,11 +77,16 @@ CertificateMaker::CertificateMaker(std::filesystem::path folder) : folder_(std::
     WriteText(folder_ / "index.txt", "");
 }
 
-std::filesystem::path CertificateMaker::Request(const std::string& name, const std::string& subject) {
+std::filesystem::path CertificateMaker::Request(const std::string& name, const std::string& subject, KeyType key) {
     const auto request = folder_ / (name + ".csr");
-    RunTool({"openssl", "req", "-new", "-utf8", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
-             "-keyout", (folder_ / (name + ".key")).string(), "-out", request.string(), "-subj", subject},
-            folder_ / "tool.log");
+    std::vector<std::string> argv = {
+        "openssl",        "req",   "-new", "-utf8", "-nodes", "-keyout", (folder_ / (name + ".key")).string(), "-out",
+        request.string(), "-subj", subject};
+    if (key == KeyType::Rsa)
+        argv.insert(argv.end(), {"-newkey", "rsa:2048"});
+    else
+        argv.insert(argv.end(), {"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1"});
+    RunTool(argv, folder_ / "tool.log");
     return request;
 }
 
@@ -104,14 +109,14 @@ void CertificateMaker::Sign(const std::filesystem::path& request, const std::fil
 Certificate CertificateMaker::MakeRoot(const std::string& name, const std::string& subject, const Validity& validity,
                                        const std::string& serialHex) {
     const Certificate made{folder_ / (name + ".pem"), folder_ / (name + ".key")};
-    Sign(Request(name, subject), made.cert, "root", validity, serialHex, nullptr, made.key);
+    Sign(Request(name, subject, KeyType::Ec), made.cert, "root", validity, serialHex, nullptr, made.key);
     return made;
 }
 
 Certificate CertificateMaker::Issue(const Certificate& issuer, const std::string& name, const std::string& subject,
-                                    Usage usage, const Validity& validity, const std::string& serialHex) {
+                                    Usage usage, const Validity& validity, const std::string& serialHex, KeyType key) {
     const Certificate made{folder_ / (name + ".pem"), folder_ / (name + ".key")};
-    Sign(Request(name, subject), made.cert, SectionOf(usage), validity, serialHex, &issuer, {});
+    Sign(Request(name, subject, key), made.cert, SectionOf(usage), validity, serialHex, &issuer, {});
     return made;
 }
 

@@ -15,6 +15,9 @@ struct Certificate {
 
 enum class Usage { Root, CodeSigning, ServerAuth, NoExtendedUsage, TimeStamping };
 
+// P-256 keys are made in a moment; RSA is what most real code-signing certificates carry.
+enum class KeyType { Ec, Rsa };
+
 struct Validity {
     std::string start; // YYYYMMDDHHMMSSZ
     std::string end;
@@ -27,10 +30,10 @@ public:
     Certificate MakeRoot(const std::string& name, const std::string& subject, const Validity& validity,
                          const std::string& serialHex);
     Certificate Issue(const Certificate& issuer, const std::string& name, const std::string& subject, Usage usage,
-                      const Validity& validity, const std::string& serialHex);
+                      const Validity& validity, const std::string& serialHex, KeyType key = KeyType::Ec);
 
 private:
-    std::filesystem::path Request(const std::string& name, const std::string& subject);
+    std::filesystem::path Request(const std::string& name, const std::string& subject, KeyType key);
     void Sign(const std::filesystem::path& request, const std::filesystem::path& out, const char* extensions,
               const Validity& validity, const std::string& serialHex, const Certificate* issuer,
               const std::filesystem::path& selfKey);

@@ -55,6 +55,8 @@ void MakeAll(SignatureFixtures& f) {
     f.signerName = "Tavlo Deneme İmzacı";
     const Certificate leaf =
         ca.Issue(root, "leaf", "/CN=" + f.signerName + "/O=Tavlo Test", Usage::CodeSigning, kLongLived, f.signerSerial);
+    const Certificate rsa =
+        ca.Issue(root, "rsa-leaf", "/CN=RSA Signer/O=Tavlo Test", Usage::CodeSigning, kLongLived, "25", KeyType::Rsa);
     const Certificate foreign = ca.Issue(other, "foreign", "/CN=Foreign Signer", Usage::CodeSigning, kLongLived, "21");
     const Certificate server = ca.Issue(root, "server", "/CN=Server Only", Usage::ServerAuth, kLongLived, "22");
     const Certificate plain = ca.Issue(root, "plain", "/CN=No Usage", Usage::NoExtendedUsage, kLongLived, "23");
@@ -73,6 +75,8 @@ void MakeAll(SignatureFixtures& f) {
     Sign(f.folder, plainPe64, "valid-pe32plus.exe", {&leaf});
     Sign(f.folder, plainPe, "valid-sha1.exe", {&leaf, nullptr, nullptr, "sha1"});
     Sign(f.folder, plainPe, "valid-sha512.exe", {&leaf, nullptr, nullptr, "sha512"});
+    Sign(f.folder, plainPe, "valid-rsa.exe", {&rsa});
+    Sign(f.folder, plainPe, "md5.exe", {&rsa, nullptr, nullptr, "md5"});
     Sign(f.folder, plainPe, "other-root.exe", {&foreign});
     Sign(f.folder, plainPe, "server-usage.exe", {&server});
     Sign(f.folder, plainPe, "no-extended-usage.exe", {&plain});

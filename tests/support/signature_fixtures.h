@@ -9,6 +9,7 @@ namespace tavlo::test {
 // at exit) from a minimal PE, test certificates and osslsigncode. Names of the files below the folder:
 //   valid.exe, valid-pe32plus.exe,                  signed by the code-signing leaf under the test root
 //   valid-sha1.exe, valid-sha512.exe                (the image digest: SHA-256, SHA-1, SHA-512)
+//   valid-rsa.exe, md5.exe                          an RSA code-signing leaf; SHA-256, and MD5 as image digest
 //   unsigned.exe, unsigned-pe32plus.exe             the minimal PEs as written
 //   other-root.exe                                  a code-signing leaf under an unrelated root
 //   server-usage.exe, no-extended-usage.exe         leaves without the code-signing usage

@@ -18,6 +18,8 @@ const FileCase kFileCases[] = {
     {"valid-pe32plus.exe", 0, kVerified},
     {"valid-sha1.exe", 0, kVerified},
     {"valid-sha512.exe", 0, kVerified},
+    {"valid-rsa.exe", 0, kVerified},
+    {"md5.exe", 1, "The signature uses an unsupported digest algorithm\r\n"},
     {"unsigned.exe", 1, "The file is not signed\r\n"},
     {"other-root.exe", 1, "The signing certificate is not trusted: unable to get local issuer certificate\r\n"},
     {"server-usage.exe", 1, "The signing certificate lacks the code-signing usage\r\n"},
