@@ -1,6 +1,7 @@
 #include "signature_test_support.h"
 #include "support/signature_pe_writer.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace tavlo::test {
@@ -25,6 +26,16 @@ std::size_t DerLength(const std::vector<std::uint8_t>& b) {
     EXPECT_EQ(b.at(der), 0x30);
     EXPECT_EQ(b.at(der + 1), 0x82);
     return 4 + (std::size_t{b.at(der + 2)} << 8 | b.at(der + 3));
+}
+
+// Changes the SpcPeImageData type (1.3.6.1.4.1.311.2.1.15) inside the signature to another Authenticode data
+// type, as a signature made for another kind of file would carry.
+void RetypeSignedData(std::vector<std::uint8_t>& b) {
+    const std::vector<std::uint8_t> oid = {0x06, 0x0A, 0x2B, 0x06, 0x01, 0x04, 0x01, 0x82, 0x37, 0x02, 0x01, 0x0F};
+    const auto at =
+        std::search(b.begin() + static_cast<std::ptrdiff_t>(TableOffset(b)), b.end(), oid.begin(), oid.end());
+    ASSERT_NE(at, b.end());
+    at[static_cast<std::ptrdiff_t>(oid.size()) - 1] = 0x19;
 }
 
 void GrowTable(std::vector<std::uint8_t>& b, const std::vector<std::uint8_t>& extra) {
@@ -89,6 +100,8 @@ const std::vector<EditCase>& EditCases() {
         // The signature value is the last element of a signature without timestamp.
         {"the signature value changed", [](auto& b) { b[TableOffset(b) + 8 + DerLength(b) - 1] ^= 0x01; }, 1,
          "The signature does not match the signed data: "},
+        {"signed data made for another kind of file", RetypeSignedData, 1,
+         "The signature is not made for a Windows program or library\r\n"},
         {"the signed data not DER", [](auto& b) { b[TableOffset(b) + 8] = 0x31; }, 1,
          "The signature is not valid PKCS#7 data\r\n"},
         // With the directory entry cleared the file claims no signature: the leftover bytes are plain data.
