@@ -2,6 +2,7 @@
 #include "core/windows/main_window.h"
 #include "platform/os/command_line.h"
 #include "platform/os/paths.h"
+#include "platform/settings/deployment.h"
 #include "platform/settings/ini_file.h"
 #include "platform/settings/ini_manager.h"
 #include "platform/text/chars.h"
@@ -222,6 +223,7 @@ TEST_F(MainWindowTest, DebugSwitchStartsInDebugMode) {
 }
 
 TEST_F(MainWindowTest, SetupWritesTheGlobalsAndTheStatusBar) {
+    platform::settings::Deployment().supportEmail = "destek@example.com";
     MainWindow window(ProgramFolder());
     RunWindowScript(window, {[&] {
                         EXPECT_EQ(Glo.AppPath, Root().string());
@@ -233,6 +235,7 @@ TEST_F(MainWindowTest, SetupWritesTheGlobalsAndTheStatusBar) {
                         EXPECT_FALSE(window.StatusText(3).empty());
                         EXPECT_EQ(window.Timer(), 8);
                         EXPECT_EQ(window.Text("?HEDEF"), Root().string());
+                        EXPECT_EQ(window.Text("?LOC:EPOSTA"), "destek@example.com");
                     }});
 }
 
