@@ -31,7 +31,7 @@ QString Lines(std::string_view text) {
 }
 
 Button Run(const QString& text, const QString& title, MessageIcon icon, const std::vector<Button>& buttons,
-           QWidget* owner) {
+           QWidget* owner, std::size_t defaultButton = 0) {
     QMessageBox box(owner != nullptr ? owner : QApplication::activeWindow());
     box.setWindowTitle(title);
     box.setText(text);
@@ -48,7 +48,7 @@ Button Run(const QString& text, const QString& title, MessageIcon icon, const st
         made.emplace_back(box.addButton(ToQ(platform::text::ButtonCaption(button)), role), button);
     }
     if (!made.empty()) {
-        box.setDefaultButton(made.front().first);
+        box.setDefaultButton(made[std::min(defaultButton, made.size() - 1)].first);
         box.setEscapeButton(made.back().first);
     }
     box.exec();
@@ -64,9 +64,15 @@ Button Run(const QString& text, const QString& title, MessageIcon icon, const st
 
 Button ShowMessage(std::string_view text, std::string_view title, MessageIcon icon, MessageButtons buttons,
                    QWidget* owner) {
-    const std::vector<Button> list = buttons == MessageButtons::YesNo ? std::vector<Button>{Button::Yes, Button::No}
-                                                                      : std::vector<Button>{Button::Ok};
-    return Run(Lines(text), ToQ(title), icon, list, owner);
+    switch (buttons) {
+    case MessageButtons::YesNo:
+        return Run(Lines(text), ToQ(title), icon, {Button::Yes, Button::No}, owner);
+    case MessageButtons::YesNoCancel:
+        return Run(Lines(text), ToQ(title), icon, {Button::Yes, Button::No, Button::Cancel}, owner, 2);
+    case MessageButtons::Ok:
+        break;
+    }
+    return Run(Lines(text), ToQ(title), icon, {Button::Ok}, owner);
 }
 
 Button PresentMessage(const platform::store::Message& message) {

@@ -12,14 +12,16 @@ namespace platform::ui {
 using MessageIcon = platform::store::MessageIcon;
 using Button = platform::text::Button;
 
-enum class MessageButtons { Ok, YesNo };
+// Yes/No has Yes as its default button, Yes/No/Cancel has Cancel.
+enum class MessageButtons { Ok, YesNo, YesNoCancel };
 
 // The dynamic property of the shown QMessageBox that names its icon (int of MessageIcon), so that a test can
 // tell the program's tick icon from no icon.
 inline constexpr const char* kMessageIconProperty = "tavloMessageIcon";
 
 // A modal message box: "|" in text starts a new line; the buttons carry the installed Turkish captions
-// ("&Tamam", "&Evet", "&Hayır"). Answers the chosen button; closing the box answers No for Yes/No, else Ok.
+// ("&Tamam", "&Evet", "&Hayır"). Answers the chosen button; closing the box answers the last button (No,
+// Cancel) or Ok.
 Button ShowMessage(std::string_view text, std::string_view title, MessageIcon icon,
                    MessageButtons buttons = MessageButtons::Ok, QWidget* owner = nullptr);
 

@@ -37,10 +37,11 @@ std::string UniqueName(const char* stem) {
 }
 
 template <class Record>
-void Open(FileManager& file, const RecordSchema& schema, Record& record, ErrorManager& errors, const char* stem) {
+void Open(FileManager& file, const RecordSchema& schema, Record& record, ErrorManager& errors, const char* stem,
+          const std::string& name = {}) {
     file.BindRecord(&schema, &record);
     file.SetLabel(stem);
-    file.SetFileName(UniqueName(stem));
+    file.SetFileName(name.empty() ? UniqueName(stem) : name);
     file.SetStore(StoreKind::MemoryTable);
     file.AttachErrorManager(&errors);
     file.SetCreate(true);
@@ -69,6 +70,14 @@ FirmTable::FirmTable(const std::vector<std::string>& names) {
 }
 
 FirmTable::~FirmTable() {
+    file.Shutdown();
+}
+
+FirmStation::FirmStation(const FirmTable& table) {
+    Open(file, FirmSchema(), record, errors, "Firma", table.file.FileName());
+}
+
+FirmStation::~FirmStation() {
     file.Shutdown();
 }
 

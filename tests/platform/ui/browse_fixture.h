@@ -33,6 +33,16 @@ public:
     platform::store::ErrorManager errors;
 };
 
+// A second station on the rows of a firm table: its own manager and buffer, the same rows.
+class FirmStation {
+public:
+    explicit FirmStation(const FirmTable& table);
+    ~FirmStation();
+    platform::store::FileManager file;
+    Firm record;
+    platform::store::ErrorManager errors;
+};
+
 // An open in-memory table of modules (key "PRG:Key": firm ascending, module descending).
 class ModuleTable {
 public:

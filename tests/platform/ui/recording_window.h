@@ -55,11 +55,15 @@ public:
     std::function<void(RecordingWindow&)> onOpen;
     std::function<void(RecordingWindow&, const Event&)> onEvent;
     std::function<int(int, int)> onRunForm;
+    std::function<int(RecordingWindow&)> onSetup; // after the base's set-up; its answer is Setup's
 
     int Setup() override {
         log.push_back("Setup");
         const int level = WindowController::Setup();
-        return level != kLevelGoOn ? level : setupLevel;
+        if (level != kLevelGoOn) {
+            return level;
+        }
+        return onSetup ? onSetup(*this) : setupLevel;
     }
     int Shutdown() override {
         log.push_back("Shutdown");

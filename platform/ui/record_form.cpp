@@ -1,0 +1,204 @@
+#include "platform/ui/record_form.h"
+
+#include "platform/store/error_manager.h"
+#include "platform/store/file_manager.h"
+#include "platform/ui/browse_impl.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/qt_text.h"
+
+namespace platform::ui {
+namespace {
+
+using platform::store::FillPlaceholders;
+
+const char* const kChangedElsewhere =
+    "Bu kayıt başka bir terminal tarafından değiştirildi. Şimdi bu değişiklikler gösterilecek. Değişikliklerinizi "
+    "geri çağırmak için Ditto Düğmesi (\") veya Ctrl+H tuşlarını kullanabilirsiniz.";
+
+} // namespace
+
+RecordForm::~RecordForm() {
+    Kill();
+}
+
+void RecordForm::Init(WindowController& window, platform::store::FileManager& file, int request) {
+    Kill();
+    window_ = &window;
+    file_ = &file;
+    request_ = request;
+    window.AddTaker(this);
+}
+
+void RecordForm::Kill() {
+    if (window_ != nullptr) {
+        window_->RemoveTaker(this);
+        window_ = nullptr;
+    }
+}
+
+void RecordForm::SetActions(int insertAction, int changeAction, int deleteAction, int cancelAction) {
+    insertAction_ = insertAction;
+    changeAction_ = changeAction;
+    deleteAction_ = deleteAction;
+    cancelAction_ = cancelAction;
+}
+
+void RecordForm::RegisterHistory(HistoryCopy& copy, int historyKey) {
+    history_ = &copy;
+    historyKey_ = historyKey;
+}
+
+void RecordForm::RegisterHistoryField(std::string_view control, std::string_view field) {
+    historyFields_.emplace_back(std::string(control), std::string(field));
+    if (window_ != nullptr && historyKey_ != 0) {
+        window_->AlertKey(control, historyKey_);
+    }
+}
+
+std::vector<std::string> RecordForm::Values() const {
+    std::vector<std::string> values;
+    for (const auto& field : file_->Schema()->fields) {
+        values.push_back(GetField(*file_, field.name));
+    }
+    return values;
+}
+
+void RecordForm::SetValues(const std::vector<std::string>& values) {
+    const auto& fields = file_->Schema()->fields;
+    for (std::size_t i = 0; i < fields.size() && i < values.size(); ++i) {
+        SetField(*file_, fields[i].name, values[i]);
+    }
+}
+
+int RecordForm::PrepareRecord() {
+    if (window_ == nullptr || file_ == nullptr) {
+        return kLevelRefuse;
+    }
+    switch (request_) {
+    case kRequestInsert:
+        window_->SetResponse(kResponseCancelled); // until the record has been added
+        return kLevelGoOn;
+    case kRequestChange:
+        loaded_ = Values();
+        return kLevelGoOn;
+    case kRequestDelete:
+        break;
+    default:
+        return kLevelGoOn;
+    }
+    window_->SetResponse(kResponseCancelled);
+    if (deleteAction_ == kFormActionNone) {
+        return kLevelHandled;
+    }
+    if (ShowMessage("Seçili kaydı silmek istediğinize emin misiniz?", "Kayıt Silinecek", MessageIcon::Question,
+                    MessageButtons::YesNo) != Button::Yes) {
+        return kLevelHandled;
+    }
+    while (file_->DeleteRecord() != platform::store::kNoError) {
+        ShowMessage(FillPlaceholders("%File tablosunda kayıt silinirken (%ErrorText) hatası oluştu.",
+                                     {{"File", file_->FileName()}, {"ErrorText", file_->ErrorText()}}),
+                    "Kayıt Silinemedi", MessageIcon::Exclamation);
+        if (ShowMessage("Silme işlemi sırasında hata oluştu. Silmeyi tekrar denemek ister misiniz?",
+                        "Kayıt Silme Hatası", MessageIcon::Question, MessageButtons::YesNo) != Button::Yes) {
+            return kLevelHandled;
+        }
+    }
+    window_->SetResponse(kResponseCompleted);
+    return kLevelHandled;
+}
+
+void RecordForm::Stay() {
+    if (!firstField_.empty()) {
+        window_->Select(firstField_);
+    }
+}
+
+bool RecordForm::Insert() {
+    if (file_->Insert() != platform::store::kNoError) { // the file layer has shown its message
+        window_->SetResponse(kResponseCancelled);
+        Stay();
+        return false;
+    }
+    window_->SetResponse(kResponseCompleted);
+    return true;
+}
+
+// An unchanged record is not written; a record another station changed meanwhile is shown as it is stored now,
+// and the history copy (taken before the write) holds what the user typed.
+bool RecordForm::Change() {
+    while (Values() != loaded_) {
+        const int rc = file_->TryPut();
+        if (rc == platform::store::kNoError) {
+            break;
+        }
+        if (rc == platform::store::kRecordChanged) {
+            ShowMessage(kChangedElsewhere, "Kayıt Hatası", MessageIcon::Exclamation);
+            file_->TryReget(file_->Position());
+            loaded_ = Values();
+            window_->Refresh(false);
+            Stay();
+            return false;
+        }
+        ShowMessage(FillPlaceholders("%File tablosunda değişiklik yapılırken (%ErrorText) hatası oluştu.",
+                                     {{"File", file_->FileName()}, {"ErrorText", file_->ErrorText()}}),
+                    "Kayıt Güncellenemedi", MessageIcon::Exclamation);
+        const Button again =
+            ShowMessage("Bu kaydı değiştirirken bir hata oluştu. Tekrar kaydetmeyi denemek istiyor musunuz?",
+                        "Kayıt Hatası", MessageIcon::Question, MessageButtons::YesNoCancel);
+        if (again == Button::No) {
+            window_->SetResponse(kResponseCancelled);
+            return true;
+        }
+        if (again != Button::Yes) {
+            Stay();
+            return false;
+        }
+    }
+    window_->SetResponse(kResponseCompleted);
+    return true;
+}
+
+bool RecordForm::Complete() {
+    if (window_ == nullptr || file_ == nullptr) {
+        return false;
+    }
+    window_->SyncRecord();
+    if (history_ != nullptr) {
+        history_->values = Values();
+    }
+    bool closes = true;
+    if (request_ == kRequestInsert && insertAction_ != kFormActionNone) {
+        closes = Insert();
+    } else if (request_ == kRequestChange && changeAction_ != kFormActionNone) {
+        closes = Change();
+    }
+    if (closes) {
+        window_->PostClose();
+    }
+    return closes;
+}
+
+bool RecordForm::TakeEvent(const Event& event) {
+    if (event.kind == EventKind::Accepted && !okControl_.empty() && SameName(event.control, okControl_)) {
+        Complete();
+        return true;
+    }
+    if (event.kind != EventKind::AlertKey || historyKey_ == 0 || event.key != historyKey_) {
+        return false;
+    }
+    for (const auto& [control, field] : historyFields_) {
+        if (!SameName(control, event.control)) {
+            continue;
+        }
+        const int index = file_->Schema()->FieldIndex(field);
+        const std::string value = history_ != nullptr && index >= 0 && std::size_t(index) < history_->values.size()
+                                      ? history_->values[std::size_t(index)]
+                                      : std::string();
+        SetField(*file_, field, value);
+        window_->Display(control);
+        return true;
+    }
+    return false;
+}
+
+} // namespace platform::ui
