@@ -153,6 +153,8 @@ protected:
     virtual void RefillQueue();
     // For LoadPage(Locate): the value looked for.
     const std::string& LocatorValue() const { return locatorValue_; }
+    // The key value a locator search starts from (the value itself, or above it in a descending order).
+    std::string LocatorStart() const;
 
 private:
     struct Impl;

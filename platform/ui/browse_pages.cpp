@@ -45,6 +45,30 @@ std::vector<QueueRow> BrowseManager::ReadAfter(const std::string& position, bool
     return Read(forward, count);
 }
 
+// Where a locator starts looking. In a descending order the rows that begin with the value stand before the
+// value itself, so the search starts from the highest text that begins with it: the value followed by the
+// character of the highest sort weight.
+std::string BrowseManager::LocatorStart() const {
+    const std::string_view wanted = std::string_view(locatorField_).substr(locatorField_.find(':') + 1);
+    const std::vector<platform::store::KeyComponent>* components = nullptr;
+    if (impl_->swapped) {
+        components = &*impl_->swapped;
+    } else if (const auto* key = file_->Schema()->FindKey(impl_->keys[std::size_t(order_ - 1)])) {
+        components = &key->components;
+    }
+    for (const auto& component : components ? *components : std::vector<platform::store::KeyComponent>{}) {
+        const std::string_view field = std::string_view(component.field).substr(component.field.find(':') + 1);
+        if (field == wanted && component.descending) {
+            std::string start = locatorValue_;
+            for (int i = 0; i < 64; ++i) {
+                start += "\u00ff";
+            }
+            return start;
+        }
+    }
+    return locatorValue_;
+}
+
 // A page from the first row at or after the key value in the buffer, topped up from before it near the end;
 // the row found is selected.
 void BrowseManager::StartAtBuffer(int page) {
@@ -123,7 +147,7 @@ void BrowseManager::LoadPage(PageLoad how) {
     }
     case PageLoad::Locate:
         StartRange();
-        SetField(*file_, LocatorField(), LocatorValue());
+        SetField(*file_, LocatorField(), LocatorStart());
         StartAtBuffer(page);
         break;
     case PageLoad::AtRecord: {

@@ -53,25 +53,11 @@ protected:
             return kResponseCancelled;
         }
     }
-    // Runs each step inside the window's loop once everything the step before posted (a key's alert, the
-    // button press it makes, the form) has been handled.
     void RunSteps(std::vector<std::function<void()>> steps) {
-        std::size_t next = 0;
-        window.onOpen = [](RecordingWindow& w) { w.Post(EventKind::None, "?next"); };
-        window.onEvent = [&](RecordingWindow& w, const Event& event) {
-            if (event.control == "?defer") {
-                w.Post(EventKind::None, "?next");
-            } else if (event.control == "?next") {
-                if (next == steps.size()) {
-                    w.PostClose();
-                    return;
-                }
-                steps[next++]();
-                w.Post(EventKind::None, "?defer");
-            }
-        };
-        window.Execute();
-        EXPECT_EQ(next, steps.size());
+        const std::size_t count = steps.size();
+        window.RunSteps(std::move(steps));
+        EXPECT_EQ(window.stepsRun, count);
+        EXPECT_TRUE(window.Events("timed out").empty()) << "the window closed by itself";
     }
     Strings Rows() const { return QueueColumn(browse, "FIR:FIRMAADI"); }
 };

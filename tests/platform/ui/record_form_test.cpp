@@ -50,17 +50,11 @@ protected:
             w.Display();
             return prepared;
         };
-        std::size_t next = 0;
-        window.onOpen = [](RecordingWindow& w) { w.Post(EventKind::None, "?next"); };
-        window.onEvent = [&](RecordingWindow& w, const Event& event) {
-            if (event.control == "?defer") {
-                w.Post(EventKind::None, "?next");
-            } else if (event.control == "?next" && next < steps.size()) {
-                steps[next++]();
-                w.Post(EventKind::None, "?defer");
-            }
-        };
-        return window.Execute();
+        const std::size_t count = steps.size();
+        const int response = window.RunSteps(std::move(steps), false);
+        EXPECT_EQ(window.stepsRun, count);
+        EXPECT_TRUE(window.Events("timed out").empty()) << "the window closed by itself";
+        return response;
     }
     void Type(const char* text) { window.ControlAs<QLineEdit>("?NAME")->setText(QString::fromUtf8(text)); }
     void Press(const char* button) { window.ControlAs<QPushButton>(button)->click(); }

@@ -3,6 +3,7 @@
 // A window whose overridable operations write what they were given into a log, so a test can see which
 // operations ran, in which order, with which events.
 
+#include <QTimer>
 #include <functional>
 #include <string>
 #include <vector>
@@ -98,6 +99,38 @@ public:
         log.push_back("OnSelected " + event.control);
         return WindowController::OnSelected(event);
     }
+
+    // Executes the window and runs each step inside its loop once everything the step before posted (a key's
+    // alert, the button press it makes, a form) has been handled; closes the window after the last step.
+    // stepsRun tells how many ran.
+    int RunSteps(std::vector<std::function<void()>> steps, bool closeAfter = true) {
+        std::size_t next = 0;
+        onOpen = [](RecordingWindow& w) { w.Post(EventKind::None, "?next"); };
+        onEvent = [&](RecordingWindow& w, const Event& event) {
+            if (event.control == "?defer") {
+                w.Post(EventKind::None, "?next");
+            } else if (event.control == "?next") {
+                if (next < steps.size()) {
+                    steps[next++]();
+                    w.Post(EventKind::None, "?defer");
+                } else if (closeAfter) {
+                    w.PostClose();
+                }
+            }
+        };
+        // A window that fails to close must fail its test, not hang the run.
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, Window(), [this] {
+            log.push_back("timed out");
+            PostClose();
+        });
+        watchdog.start(15000);
+        const int response = Execute();
+        stepsRun = next;
+        return response;
+    }
+    std::size_t stepsRun = 0;
 
     // Events of the given kind in the log, described.
     std::vector<std::string> Events(const std::string& prefix) const {
