@@ -34,6 +34,7 @@ public:
     int Setup() override;
     int Shutdown() override;
     int OnAccepted(const platform::ui::Event& event) override;
+    int OnEvent(const platform::ui::Event& event) override;
     int OnFieldEvent(const platform::ui::Event& event) override;
     int OnSelected(const platform::ui::Event& event) override;
     int OnWindowEvent(const platform::ui::Event& event) override;
@@ -64,6 +65,8 @@ private:
     void ReloadFromTop(platform::ui::BrowseManager& browse);
     void OpenFolderOfRow(const platform::ui::Event& event);
     void FollowParent(const platform::ui::Event& event);
+    void KeepListsLinked();
+    std::string LinkOf(const platform::ui::BrowseManager& child) const;
     int RunOperationsPopup(int level);
     void LaunchChosenModule();
 
@@ -71,6 +74,8 @@ private:
     std::string eposta_; // LOC:EPOSTA
     bool filesOpened_ = false;
     bool placementStored_ = false;
+    std::string linkedFirm_;   // the firm the module list shows the modules of
+    std::string linkedModule_; // the firm and module the year list shows the years of
     // The list controllers leave the toolbar when they go, so it must outlive them.
     platform::ui::ToolbarManager toolbar_;
     FirmalarBrowse firmalar_;

@@ -94,11 +94,6 @@ void MainWindow::ShowDateAndTime() {
 
 int MainWindow::OnFieldEvent(const Event& event) {
     const int level = WindowController::OnFieldEvent(event);
-    // A row chosen with the mouse reaches the window as a new selection, not as an accepted list: the
-    // child lists follow it just the same.
-    if (event.kind == EventKind::NewSelection) {
-        FollowParent(event);
-    }
     if (event.kind != EventKind::AlertKey) {
         return level;
     }
@@ -141,6 +136,23 @@ int MainWindow::OnAccepted(const Event& event) {
         return RunOperationsPopup(level);
     }
     return level;
+}
+
+int MainWindow::OnEvent(const Event& event) {
+    const int level = WindowController::OnEvent(event);
+    KeepListsLinked();
+    return level;
+}
+
+// A parent row may change without an accepted list: chosen with the mouse, found by a typed character,
+// moved to by the keys. Whatever moved it, a child list that shows another parent's rows reloads.
+void MainWindow::KeepListsLinked() {
+    if (LinkOf(prg_) != linkedFirm_) {
+        ReloadFromTop(prg_);
+    }
+    if (LinkOf(yil_) != linkedModule_) {
+        ReloadFromTop(yil_);
+    }
 }
 
 void MainWindow::FollowParent(const Event& event) {

@@ -80,8 +80,26 @@ void MainWindow::ResetMainLists() {
 }
 
 void MainWindow::ReloadFromTop(platform::ui::BrowseManager& browse) {
+    const std::string link = LinkOf(browse);
     browse.ApplySortOrder(true);
     browse.OnScroll(platform::ui::EventKind::ScrollTop);
+    if (&browse == &prg_) {
+        linkedFirm_ = link;
+    } else if (&browse == &yil_) {
+        linkedModule_ = link;
+    }
+}
+
+// The parent row a child list belongs to: the selected firm for the module list, the selected firm and
+// module for the year list.
+std::string MainWindow::LinkOf(const platform::ui::BrowseManager& child) const {
+    auto selected = [](const platform::ui::BrowseManager& browse, std::string_view field) {
+        return browse.QueueValue(browse.Selected(), field);
+    };
+    if (&child == &prg_) {
+        return selected(firmalar_, "FIRMAADI");
+    }
+    return selected(prg_, "FIRMAAD") + '\n' + selected(prg_, "AD");
 }
 
 void MainWindow::SetMainListStyles() {

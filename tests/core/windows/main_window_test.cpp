@@ -73,6 +73,15 @@ TEST_F(MainWindowTest, ThreeLinkedListsInTheirOrders) {
                                 [&] {
                                     using V = std::vector<std::string>;
                                     EXPECT_EQ(Shown(window, "?LIST:3"), (V{"2021", "2020", "2019"}));
+                                    // A firm chosen with the mouse: the other lists follow it too.
+                                    auto* firms = window.ControlAs<BrowseList>("?LIST");
+                                    QTest::mouseClick(firms->viewport(), Qt::LeftButton, {},
+                                                      firms->visualRect(firms->model()->index(3, 0)).center());
+                                },
+                                [&] {
+                                    using V = std::vector<std::string>;
+                                    EXPECT_EQ(Shown(window, "?LIST:2"), (V{"GARVANE"}));
+                                    EXPECT_EQ(Shown(window, "?LIST:3"), (V{"2011"}));
                                 },
                             });
 }
@@ -139,10 +148,12 @@ TEST_F(MainWindowTest, EventLoopBoundsTheTimer) {
 }
 
 // A typed character moves the firm list to the first firm, in the list's order, that begins with it,
-// without regard to case; the year list's locator sits on the module key, which every row shares, so
-// typing there leaves the chosen year as it is.
-TEST_F(MainWindowTest, TypedCharacterLocatesAFirm) {
-    std::vector<std::string> folders{"alfa/FENTAL/2001", "beta/FENTAL/2001", "Çam/FENTAL/2001", "çınar/FENTAL/2001"};
+// without regard to case, and the module list (descending) to the first module key that begins with it;
+// the year list's locator sits on the module key, which every row shares, so typing there leaves the
+// chosen year as it is.
+TEST_F(MainWindowTest, TypedCharacterLocatesAFirmOrAModule) {
+    std::vector<std::string> folders{"alfa/FENTAL/2001", "alfa/GARVANE/2001", "alfa/SUVANI/2001",
+                                     "beta/FENTAL/2001", "Çam/FENTAL/2001",   "çınar/FENTAL/2001"};
     for (int year = 1990; year < 2010; ++year) {
         folders.push_back("alfa/LOPREN/" + std::to_string(year));
     }
@@ -157,7 +168,13 @@ TEST_F(MainWindowTest, TypedCharacterLocatesAFirm) {
         QApplication::sendEvent(window.Control(list), &press);
     };
     RunWindowScript(window, {
+                                [&] { type("?LIST:2", "g"); },
                                 [&] {
+                                    EXPECT_EQ(selected(1, "AD"), "GARVANE");
+                                    type("?LIST:2", "L");
+                                },
+                                [&] {
+                                    EXPECT_EQ(selected(1, "AD"), "LOPREN");
                                     window.Browse(2).SelectRow(3);
                                     type("?LIST:3", "1");
                                 },
