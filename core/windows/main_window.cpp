@@ -1,5 +1,6 @@
 #include "core/windows/main_window.h"
 
+#include "core/data/busy_cursor.h"
 #include "core/data/file_managers.h"
 #include "core/data/globals.h"
 #include "core/data/registers.h"
@@ -10,6 +11,7 @@
 #include "platform/store/error_manager.h"
 #include "platform/text/chars.h"
 #include "platform/ui/colour.h"
+#include "platform/ui/wait_cursor.h"
 #include "platform/ui/window_placement.h"
 
 #include <cstdlib>
@@ -120,6 +122,8 @@ int MainWindow::Setup() {
         return level;
     }
     AttachToolbar(&toolbar_);
+    // The register rebuild and the launch show the wait cursor of the window layer.
+    SetBusyCursorHook(platform::ui::ShowWaitCursor);
     NextWindowRequest = 0;
     LastWindowResponse = 0;
     // Only one copy runs unless the settings allow more: the first copy is already in front, so this one

@@ -1,3 +1,4 @@
+#include "core/data/busy_cursor.h"
 #include "core/data/globals.h"
 #include "core/windows/main_window.h"
 #include "platform/os/command_line.h"
@@ -253,6 +254,12 @@ TEST_F(MainWindowTest, SetupWritesTheGlobalsAndTheStatusBar) {
                         EXPECT_EQ(window.Timer(), 8);
                         EXPECT_EQ(window.Text("?HEDEF"), Root().string());
                         EXPECT_EQ(window.Text("?LOC:EPOSTA"), "destek@example.com");
+                        // The busy work of the data layer shows the window layer's wait cursor.
+                        ShowBusyCursor(true);
+                        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+                        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+                        ShowBusyCursor(false);
+                        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
                     }});
 }
 
