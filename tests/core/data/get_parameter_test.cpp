@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <ostream>
+#include <thread>
 
 namespace {
 
@@ -180,4 +181,20 @@ TEST_F(ParameterTest, WithoutManagersOnThisThreadNothingHappens) {
     EXPECT_EQ(GetParameter("A"), "");
     BuildFileManagers();
     EXPECT_FALSE(std::filesystem::exists(FilePath()));
+}
+
+// A further thread looks up through its own managers and record buffer; the file it writes is the same.
+TEST_F(ParameterTest, FurtherThreadUsesItsOwnRecordBuffer) {
+    Seed({{"A", "", "", {}, {}, "bir", ""}});
+    ParametrelerRecord().PARAMETRE = "ana iş parçacığı";
+    std::string seen;
+    std::thread worker([&] {
+        ThreadStartHook();
+        seen = GetParameter("A") + "|" + GetParameter("Yeni");
+    });
+    worker.join();
+
+    EXPECT_EQ(seen, "bir|");
+    EXPECT_EQ(ParametrelerRecord().PARAMETRE, "ana iş parçacığı");
+    EXPECT_EQ(RecordsNamed("Yeni").size(), 1u);
 }
