@@ -65,7 +65,23 @@ void DrawTick(QPainter& p) {
     p.drawPolyline(tick, 3);
 }
 
+// A globe: the updater's icon.
+void DrawGlobe(QPainter& p) {
+    p.setPen(QPen(QColor(0x1d, 0x4e, 0x89), 2));
+    p.setBrush(QColor(0x8e, 0xc5, 0xf0));
+    p.drawEllipse(QRectF(3, 3, 26, 26));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(10, 3, 12, 26));
+    p.drawLine(QPointF(3, 16), QPointF(29, 16));
+    p.drawLine(QPointF(16, 3), QPointF(16, 29));
+}
+
 } // namespace
+
+QIcon GlobeIcon() {
+    static const QIcon icon = DrawnIcon(DrawGlobe);
+    return icon;
+}
 
 QIcon ProgramIcon() {
     static const QIcon icon = DrawnIcon(DrawProgram);
@@ -91,6 +107,9 @@ QIcon IconByName(std::string_view name) {
     }
     if (name == "TICK") {
         return TickIcon();
+    }
+    if (name == "GLOBE") {
+        return GlobeIcon();
     }
     return {};
 }

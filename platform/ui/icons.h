@@ -9,7 +9,8 @@ namespace platform::ui {
 QIcon ProgramIcon();
 QIcon RefreshIcon();
 QIcon TickIcon();
-// "PROGRAM", "REFRESH", "TICK" (as a layout names them); a null icon for any other name.
+QIcon GlobeIcon();
+// "PROGRAM", "REFRESH", "TICK", "GLOBE" (as a layout names them); a null icon for any other name.
 QIcon IconByName(std::string_view name);
 
 } // namespace platform::ui

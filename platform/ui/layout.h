@@ -59,7 +59,7 @@ struct ControlSpec {
     int32_t background = kNoColour;
     int maxChars = 0;      // an entry's picture length; 0 = no limit
     bool readOnly = false; // an entry the user cannot type into
-    std::string icon;      // "REFRESH", "TICK" or "PROGRAM": an icon drawn by the layer (icons.h)
+    std::string icon;      // "REFRESH", "TICK", "GLOBE" or "PROGRAM": an icon drawn by the layer (icons.h)
 };
 
 // A status-bar zone: a width in dialog units, or kVariableWidth to take what the others leave.
@@ -71,6 +71,7 @@ struct WindowSpec {
     int height = 0;
     FontSpec font;
     bool resizable = true;
+    std::string icon;             // the window's icon by name (icons.h); empty: the program's icon
     std::vector<int> statusZones; // empty = no status bar
     std::vector<ControlSpec> controls;
 };

@@ -29,7 +29,7 @@ WindowController::WindowController(const WindowSpec& spec)
     window_->setFont(FontOf(spec_.font, window_->font()));
     ApplyColours(*window_, spec_.font.colour, kNoColour);
     window_->setWindowTitle(QString::fromStdString(spec_.caption));
-    window_->setWindowIcon(ProgramIcon());
+    window_->setWindowIcon(spec_.icon.empty() ? ProgramIcon() : IconByName(spec_.icon));
     units_ = DialogUnitsOf(window_->font());
     std::vector<int> zones;
     for (int width : spec_.statusZones) {

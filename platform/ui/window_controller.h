@@ -108,6 +108,13 @@ public:
     void SetText(std::string_view control, std::string_view text);
     std::string Text(std::string_view control) const;
 
+    // A control's place and size now, in dialog units of the window font (the layout's own numbers while the
+    // control has not moved); an empty rectangle for an unknown control.
+    QRect ControlPosition(std::string_view control) const;
+    // The window's height in dialog units (status bar not counted); a window of fixed size keeps it fixed.
+    void SetWindowHeight(int units);
+    int WindowHeight() const;
+
     void SetCaption(std::string_view caption);
     std::string Caption() const;
     void SetStatusText(int zone, std::string_view text); // zone counted from 1

@@ -168,6 +168,40 @@ void WindowController::Display() {
     }
 }
 
+namespace {
+
+// The inverse of the dialog-unit scaling, exact for every position that came from dialog units: a pixel
+// value p came from the smallest unit count u with u * size / quarter >= p.
+int UnitsOf(int pixels, int size, int quarter) {
+    return size <= 0 ? 0 : (pixels * quarter + size - 1) / size;
+}
+
+} // namespace
+
+QRect WindowController::ControlPosition(std::string_view control) const {
+    const QWidget* widget = Control(control);
+    if (widget == nullptr) {
+        return {};
+    }
+    const QRect g = widget->geometry();
+    return QRect(UnitsOf(g.x(), units_.averageWidth, 4), UnitsOf(g.y(), units_.height, 8),
+                 UnitsOf(g.width(), units_.averageWidth, 4), UnitsOf(g.height(), units_.height, 8));
+}
+
+void WindowController::SetWindowHeight(int units) {
+    const int pixels = units_.Y(units) + window_->StatusBarHeight();
+    if (spec_.resizable) {
+        window_->setMinimumHeight(std::min(window_->minimumHeight(), pixels));
+        window_->resize(window_->width(), pixels);
+    } else {
+        window_->setFixedHeight(pixels);
+    }
+}
+
+int WindowController::WindowHeight() const {
+    return UnitsOf(window_->height() - window_->StatusBarHeight(), units_.height, 8);
+}
+
 void WindowController::SetCaption(std::string_view caption) {
     window_->setWindowTitle(ToQ(caption));
 }

@@ -38,6 +38,28 @@ TEST(WindowLayout, ControlsStandInDialogUnitsOfTheWindowFont) {
     }
 }
 
+TEST(WindowLayout, PositionsReadBackInDialogUnitsAndTheHeightCanChange) {
+    for (int size : {8, 9, 10, 12}) {
+        WindowSpec spec = SmallWindow();
+        spec.font.size = size;
+        spec.resizable = false;
+        spec.controls.push_back({"?CONVERSATION", ControlKind::Text, 15, 69, 253, 131});
+        RecordingWindow window(spec);
+        for (const ControlSpec& control : spec.controls) {
+            EXPECT_EQ(window.ControlPosition(control.useName),
+                      QRect(control.x, control.y, control.width, control.height))
+                << control.useName << " at " << size << " points";
+        }
+        const QRect log = window.ControlPosition("?CONVERSATION");
+        window.SetWindowHeight(log.y() + log.height() + 5);
+        EXPECT_EQ(window.WindowHeight(), 205) << size;
+        EXPECT_EQ(window.Window()->minimumHeight(), window.Window()->maximumHeight()) << "the size stays fixed";
+        window.SetWindowHeight(65);
+        EXPECT_EQ(window.WindowHeight(), 65) << size;
+    }
+    EXPECT_EQ(RecordingWindow().ControlPosition("?NONE"), QRect());
+}
+
 TEST(WindowLayout, StatusZonesHaveTheirWidthsAndTheVariableOneTakesTheRest) {
     RecordingWindow window;
     window.Window()->show();
