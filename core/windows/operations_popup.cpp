@@ -4,13 +4,30 @@ using platform::ui::PopupEntry;
 using platform::ui::PopupItem;
 using platform::ui::PopupSeparator;
 
+namespace {
+
+// The popup takes "&" as the mark of an access key; a folder name or a caption of the user's shows its "&"
+// as it is written ("A&B Ltd"), so each one is doubled.
+std::string Literal(const std::string& text) {
+    std::string shown;
+    for (char c : text) {
+        shown += c;
+        if (c == '&') {
+            shown += '&';
+        }
+    }
+    return shown;
+}
+
+} // namespace
+
 std::vector<PopupEntry> OperationsPopupEntries(const PopupRow& row, const std::vector<CustomCommand>& commands) {
     std::vector<PopupEntry> entries{
         PopupItem("Güncelleme Kontrolü"),
         PopupSeparator(),
-        PopupItem("Yedek (" + row.firm + "-" + row.moduleKey + "-" + row.year + ")"),
-        PopupItem("Şirket Yedeği (" + row.firm + ")"),
-        PopupItem("Yıl Yedeği (" + row.year + ")"),
+        PopupItem("Yedek (" + Literal(row.firm) + "-" + Literal(row.moduleKey) + "-" + Literal(row.year) + ")"),
+        PopupItem("Şirket Yedeği (" + Literal(row.firm) + ")"),
+        PopupItem("Yıl Yedeği (" + Literal(row.year) + ")"),
         PopupSeparator(),
         PopupItem("Devir"),
         PopupSeparator(),
@@ -19,7 +36,7 @@ std::vector<PopupEntry> OperationsPopupEntries(const PopupRow& row, const std::v
     if (!commands.empty()) {
         std::vector<PopupEntry> custom;
         for (const CustomCommand& command : commands) {
-            custom.push_back(PopupItem(command.caption));
+            custom.push_back(PopupItem(Literal(command.caption)));
         }
         entries.push_back(PopupSeparator());
         entries.push_back(platform::ui::PopupSubList("Diğer İşlemler", std::move(custom)));

@@ -8,6 +8,19 @@
 
 namespace {
 
+// The caption as the menu draws it: "&&" is a literal "&", a single "&" marks the access key and is not drawn.
+std::string Shown(const QAction& action) {
+    const QString text = action.text();
+    QString shown;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size()) {
+            ++i;
+        }
+        shown += text[i];
+    }
+    return shown.toStdString();
+}
+
 // Every choosable action of the built menu by the number it answers, with its caption; a number that
 // appears twice fails the test.
 void CollectNumbers(const QMenu& menu, std::map<int, std::string>& numbers) {
@@ -16,7 +29,7 @@ void CollectNumbers(const QMenu& menu, std::map<int, std::string>& numbers) {
             CollectNumbers(*action->menu(), numbers);
         } else if (!action->isSeparator()) {
             const int number = action->data().toInt();
-            EXPECT_TRUE(numbers.emplace(number, action->text().toStdString()).second) << number;
+            EXPECT_TRUE(numbers.emplace(number, Shown(*action)).second) << number;
         }
     }
 }
@@ -68,16 +81,18 @@ TEST(OperationsPopupTest, CustomCommandsFollowInTheirSubList) {
 // Markup characters in folder names and captions must neither shift the numbers nor turn into separators
 // or sub-lists: each number answers the entry that shows it, and the last command stays reachable.
 TEST(OperationsPopupTest, MarkupInNamesAndCaptionsIsShownLiterally) {
-    const std::vector<CustomCommand> commands{{"-", "dash.exe"}, {"a|b", "bar.exe"}, {"{x}", "brace.exe"}};
-    const auto entries = OperationsPopupEntries({"A{B", "FENTAL", "20|21 x"}, commands);
+    const std::vector<CustomCommand> commands{
+        {"-", "dash.exe"}, {"a|b", "bar.exe"}, {"{x}", "brace.exe"}, {"Kar & Zarar", "kz.exe"}};
+    const auto entries = OperationsPopupEntries({"A{B&C", "FENTAL", "20|21 x"}, commands);
     const auto numbers = NumbersOf(entries);
-    ASSERT_EQ(numbers.size(), 9u);
-    EXPECT_EQ(numbers.at(2), "Yedek (A{B-FENTAL-20|21 x)");
-    EXPECT_EQ(numbers.at(3), "Şirket Yedeği (A{B)");
+    ASSERT_EQ(numbers.size(), 10u);
+    EXPECT_EQ(numbers.at(2), "Yedek (A{B&C-FENTAL-20|21 x)");
+    EXPECT_EQ(numbers.at(3), "Şirket Yedeği (A{B&C)");
     EXPECT_EQ(numbers.at(4), "Yıl Yedeği (20|21 x)");
     EXPECT_EQ(numbers.at(7), "-");
     EXPECT_EQ(numbers.at(8), "a|b");
     EXPECT_EQ(numbers.at(9), "{x}");
+    EXPECT_EQ(numbers.at(10), "Kar & Zarar");
     EXPECT_EQ(CustomCommandOfEntry(9, commands)->commandLine, "brace.exe");
 }
 
