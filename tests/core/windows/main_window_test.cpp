@@ -13,9 +13,11 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -312,6 +314,21 @@ TEST_F(MainWindowTest, ZoomAndPlacementSurviveARestart) {
                         // The column and the rows come back at the zoomed size, not at the designed one.
                         EXPECT_EQ(again.ControlAs<BrowseList>("?LIST:2")->columnWidth(0), zoomedWidth);
                         EXPECT_EQ(again.ControlAs<BrowseList>("?LIST:2")->RowHeight(), zoomedRowHeight);
+                    }});
+}
+
+// A place saved on a monitor that is gone: the window comes back onto the screen.
+TEST_F(MainWindowTest, WindowSavedOffTheScreenComesBackOntoIt) {
+    const std::string file = platform::os::ToNative(".\\tavlo.INI");
+    for (const auto& [entry, value] : {std::pair{"Maximize", "No"}, std::pair{"Minimize", "No"},
+                                       std::pair{"XPos", "-5000"}, std::pair{"YPos", "-4000"}}) {
+        ASSERT_TRUE(platform::settings::WriteIniValue("Main", entry, value, file));
+    }
+    MainWindow window(ProgramFolder());
+    RunWindowScript(window, {[&] {
+                        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+                        EXPECT_TRUE(screen.contains(window.Window()->frameGeometry().topLeft()))
+                            << window.Window()->frameGeometry().x() << "," << window.Window()->frameGeometry().y();
                     }});
 }
 
