@@ -59,10 +59,15 @@ Trees& SharedTrees() {
     return trees;
 }
 
-long long ReadNanoseconds(const fs::path& file) {
-    long long value = 0;
-    std::ifstream(file) >> value;
-    return value;
+struct Paint {
+    long long nanoseconds = 0;
+    int firmsShown = 0;
+};
+
+Paint ReadPaint(const fs::path& file) {
+    Paint paint;
+    std::ifstream(file) >> paint.nanoseconds >> paint.firmsShown;
+    return paint;
 }
 
 void FirstPaint(benchmark::State& state, const std::string& tree) {
@@ -73,13 +78,14 @@ void FirstPaint(benchmark::State& state, const std::string& tree) {
         const auto start = std::chrono::steady_clock::now();
         const platform::os::StartResult result =
             platform::os::StartResolved(TAVLO_FIRST_PAINT, {root.string(), output.string()}, true);
-        const long long paint = ReadNanoseconds(output);
-        if (!result.started || result.exitCode != 0 || paint == 0) {
-            state.SkipWithError("the console did not paint");
+        const Paint paint = ReadPaint(output);
+        if (!result.started || result.exitCode != 0 || paint.nanoseconds == 0 || paint.firmsShown == 0) {
+            state.SkipWithError("the console did not paint its lists");
             break;
         }
         const long long begun = std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch()).count();
-        state.SetIterationTime(double(paint - begun) / 1e9);
+        state.SetIterationTime(double(paint.nanoseconds - begun) / 1e9);
+        state.counters["firms_shown"] = paint.firmsShown;
     }
 }
 BENCHMARK_CAPTURE(FirstPaint, demo_tree, std::string("demo"))->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,9 +1,10 @@
 // Starts the main window on the program folder given as the first argument and leaves at its first paint,
-// writing the monotonic clock's reading at that paint (nanoseconds) to the file given as the second
-// argument. The benchmark that starts it takes the time from before the start to that reading.
+// writing the monotonic clock's reading at that paint (nanoseconds) and the number of firms it showed to the
+// file given as the second argument. The benchmark that starts it takes the time from before the start to that reading.
 
 #include "core/windows/main_window.h"
 #include "main_window_start.h"
+#include "platform/ui/browse_list.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -24,7 +25,10 @@ protected:
         if (event->type() == QEvent::Paint && !seen_) {
             seen_ = true;
             const auto now = std::chrono::steady_clock::now().time_since_epoch();
-            std::ofstream(output_) << std::chrono::duration_cast<std::chrono::nanoseconds>(now).count() << "\n";
+            // The firms shown at that paint tell the benchmark that the lists were filled before it.
+            const auto* firms = window_.ControlAs<platform::ui::BrowseList>("?LIST");
+            std::ofstream(output_) << std::chrono::duration_cast<std::chrono::nanoseconds>(now).count() << " "
+                                   << firms->Rows().size() << "\n";
             QTimer::singleShot(0, [this] { window_.PostClose(); });
         }
         return QObject::eventFilter(watched, event);
