@@ -7,6 +7,8 @@
 #include "platform/settings/ini_file.h"
 #include "platform/text/number.h"
 
+#include <algorithm>
+
 namespace {
 
 using main_window_names::kLists;
@@ -18,6 +20,12 @@ constexpr int kListColumnUnits = 80;
 // The settings file lies in the current folder, not necessarily in the program folder.
 std::string SettingsFile() {
     return platform::os::ToNative(".\\tavlo.INI");
+}
+
+// A saved level as the 16-bit step count it was written from; a hand-edited value beyond it is bounded.
+int16_t SavedSteps(const std::string& text) {
+    const double steps = std::clamp(platform::text::NumberFromText(text), -32768.0, 32767.0);
+    return static_cast<int16_t>(steps);
 }
 
 } // namespace
@@ -61,7 +69,7 @@ void MainWindow::ApplyZoomLevels() {
     for (std::size_t i = 0; i < kLists.size(); ++i) {
         zooms_[i].Init(*this, kLists[i]);
         const std::string saved = platform::settings::ReadIniValue(kSection, kZoomKeys[i], "0", SettingsFile());
-        zooms_[i].ZoomSteps(static_cast<int16_t>(platform::text::NumberFromText(saved)));
+        zooms_[i].ZoomSteps(SavedSteps(saved));
     }
 }
 

@@ -317,6 +317,21 @@ TEST_F(MainWindowTest, ZoomAndPlacementSurviveARestart) {
                     }});
 }
 
+// Saved levels are replayed within the font's bounds: far too small a level stops at the smallest font,
+// and a value beyond the step counter's range or no number at all does no harm.
+TEST_F(MainWindowTest, SavedZoomLevelsAreReplayedWithinBounds) {
+    const std::string file = platform::os::ToNative(".\\tavlo.INI");
+    ASSERT_TRUE(platform::settings::WriteIniValue("Main", "sz::List_Zoom", "-99999999", file));
+    ASSERT_TRUE(platform::settings::WriteIniValue("Main", "sz::List:2_Zoom", "yarım", file));
+    MainWindow window(ProgramFolder());
+    RunWindowScript(window, {[&] {
+                        EXPECT_EQ(window.Control("?LIST")->font().pointSize(), 6);
+                        EXPECT_EQ(window.Zoom(0).GetSteps(), 6 - 11);
+                        EXPECT_EQ(window.Zoom(1).GetSteps(), 0);
+                    }});
+    EXPECT_EQ(platform::settings::ReadIniValue("Main", "sz::List_Zoom", "?", file), "-5");
+}
+
 // A place saved on a monitor that is gone: the window comes back onto the screen.
 TEST_F(MainWindowTest, WindowSavedOffTheScreenComesBackOntoIt) {
     const std::string file = platform::os::ToNative(".\\tavlo.INI");
