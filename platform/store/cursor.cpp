@@ -162,7 +162,7 @@ namespace {
 int RunStep(OpenFileState& open, const RecordSchema& schema, const KeyDefinition* key, std::size_t eqCount, Bound bound,
             bool forward, const std::vector<Value>& key_values, std::int64_t anchorId, std::size_t limit,
             std::deque<Row>& rows) {
-    sqlite3_stmt* statement = open.db.Prepare(WalkSql(schema, key, eqCount, bound, forward));
+    sqlite3_stmt* statement = open.Db().Prepare(WalkSql(schema, key, eqCount, bound, forward));
     if (statement == nullptr) {
         return kSystemError;
     }
@@ -226,7 +226,7 @@ int Cursor::Read(bool forward) {
     if (s.ahead.empty() || s.aheadForward != forward || stale) {
         if (int rc = Refill(*open, forward); rc != kNoError) {
             s.ahead.clear();
-            return file_.Fail(rc, AnswerText(rc, open->db.Message()));
+            return file_.Fail(rc, AnswerText(rc, open->Db().Message()));
         }
         s.aheadForward = forward;
         s.aheadGeneration = generation;

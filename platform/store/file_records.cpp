@@ -46,9 +46,9 @@ int FirstRow(sqlite3_stmt* statement, const RecordSchema& schema, Row& row) {
 }
 
 int SelectById(OpenFileState& open, const RecordSchema& schema, std::int64_t id, Row& row) {
-    sqlite3_stmt* statement = open.db.Prepare(SelectByIdSql(schema));
+    sqlite3_stmt* statement = open.Db().Prepare(SelectByIdSql(schema));
     if (statement == nullptr) {
-        return sqlite3_errcode(open.db.Handle());
+        return sqlite3_errcode(open.Db().Handle());
     }
     StatementUse use(statement);
     sqlite3_bind_int64(statement, 1, id);
@@ -67,7 +67,7 @@ std::vector<Value> KeyValues(const RecordSchema& schema, const KeyDefinition& ke
 std::string ConflictingKey(OpenFileState& open, const RecordSchema& schema, const std::vector<Value>& values,
                            std::int64_t id) {
     for (const auto& key : schema.keys) {
-        sqlite3_stmt* statement = key.options.unique ? open.db.Prepare(ConflictSql(key, schema)) : nullptr;
+        sqlite3_stmt* statement = key.options.unique ? open.Db().Prepare(ConflictSql(key, schema)) : nullptr;
         if (statement == nullptr) {
             continue;
         }
@@ -100,18 +100,20 @@ bool ChangedSinceRead(OpenFileState& open, const RecordSchema& schema, void* rec
     return true;
 }
 
-// BEGIN IMMEDIATE, body, then COMMIT, or ROLLBACK when body or the commit fails. Answers the engine's code.
+// A write as one unit: for a file BEGIN IMMEDIATE ... COMMIT, for a register a savepoint inside its long
+// transaction; undone when body or the end fails. Answers the engine's code.
 template <class Body> int InWriteTransaction(OpenFileState& open, Body body) {
-    int rc = open.db.Exec("BEGIN IMMEDIATE");
+    const bool shared = open.shared != nullptr;
+    int rc = open.Db().Exec(shared ? "SAVEPOINT write" : "BEGIN IMMEDIATE");
     if (rc != SQLITE_OK) {
         return rc;
     }
     rc = body();
     if (rc == SQLITE_OK) {
-        rc = open.db.Exec("COMMIT");
+        rc = open.Db().Exec(shared ? "RELEASE write" : "COMMIT");
     }
     if (rc != SQLITE_OK) {
-        open.db.Exec("ROLLBACK");
+        open.Db().Exec(shared ? "ROLLBACK TO write; RELEASE write" : "ROLLBACK");
     } else {
         open.NoteWrite();
     }
@@ -133,7 +135,7 @@ int FileManager::RefuseWrite(bool needsCurrent) {
 int FileManager::TakeFirstRow(int rc, Row& row) {
     if (rc != SQLITE_ROW) {
         int code = rc == SQLITE_DONE ? kNotFound : EngineCode(rc);
-        return Fail(code, code == kNotFound ? std::string() : AnswerText(code, open_->db.Message()));
+        return Fail(code, code == kNotFound ? std::string() : AnswerText(code, open_->Db().Message()));
     }
     open_->TakeCurrent(*schema_, std::move(row), record_);
     return Fail(kNoError, {});
@@ -145,9 +147,9 @@ int FileManager::TryFetch(std::string_view keyLabel) {
         return open_ ? errorCode_ : Fail(kNotOpen, {});
     }
     auto guard = open_->Lock();
-    sqlite3_stmt* statement = open_->db.Prepare(FetchSql(*schema_, *key));
+    sqlite3_stmt* statement = open_->Db().Prepare(FetchSql(*schema_, *key));
     if (statement == nullptr) {
-        return Fail(kSystemError, AnswerText(kSystemError, open_->db.Message()));
+        return Fail(kSystemError, AnswerText(kSystemError, open_->Db().Message()));
     }
     StatementUse use(statement);
     std::vector<Value> values;
@@ -167,9 +169,9 @@ int FileManager::TryAdd() {
     auto guard = open_->Lock();
     errorKey_.clear();
     int rc = InWriteTransaction(*open_, [&] {
-        sqlite3_stmt* statement = open_->db.Prepare(InsertSql(*schema_));
+        sqlite3_stmt* statement = open_->Db().Prepare(InsertSql(*schema_));
         if (statement == nullptr) {
-            return sqlite3_errcode(open_->db.Handle());
+            return sqlite3_errcode(open_->Db().Handle());
         }
         StatementUse use(statement);
         BindAll(statement, values);
@@ -181,10 +183,10 @@ int FileManager::TryAdd() {
     });
     if (rc != SQLITE_OK) {
         int code = EngineCode(rc);
-        return Fail(code, AnswerText(code, code == kDuplicateKey ? errorKey_ : open_->db.Message()));
+        return Fail(code, AnswerText(code, code == kDuplicateKey ? errorKey_ : open_->Db().Message()));
     }
     open_->hasCurrent = true;
-    open_->currentId = sqlite3_last_insert_rowid(open_->db.Handle());
+    open_->currentId = sqlite3_last_insert_rowid(open_->Db().Handle());
     open_->snapshot = std::move(values);
     return Fail(kNoError, {});
 }
@@ -219,9 +221,9 @@ int FileManager::TryPut() {
             changedElsewhere = true;
             return SQLITE_ABORT;
         }
-        sqlite3_stmt* statement = open_->db.Prepare(UpdateSql(*schema_));
+        sqlite3_stmt* statement = open_->Db().Prepare(UpdateSql(*schema_));
         if (statement == nullptr) {
-            return sqlite3_errcode(open_->db.Handle());
+            return sqlite3_errcode(open_->Db().Handle());
         }
         StatementUse use(statement);
         BindAll(statement, values);
@@ -237,7 +239,7 @@ int FileManager::TryPut() {
     }
     if (rc != SQLITE_OK) {
         int code = EngineCode(rc);
-        return Fail(code, AnswerText(code, code == kDuplicateKey ? errorKey_ : open_->db.Message()));
+        return Fail(code, AnswerText(code, code == kDuplicateKey ? errorKey_ : open_->Db().Message()));
     }
     open_->snapshot = std::move(values);
     return Fail(kNoError, {});
@@ -252,18 +254,18 @@ int FileManager::DeleteRecord() {
     std::uint64_t before = open_->Generation();
     bool gone = false;
     int rc = InWriteTransaction(*open_, [&] {
-        sqlite3_stmt* statement = open_->db.Prepare(DeleteByIdSql());
+        sqlite3_stmt* statement = open_->Db().Prepare(DeleteByIdSql());
         if (statement == nullptr) {
-            return sqlite3_errcode(open_->db.Handle());
+            return sqlite3_errcode(open_->Db().Handle());
         }
         StatementUse use(statement);
         sqlite3_bind_int64(statement, 1, id);
         int step = StepDone(statement);
-        gone = step == SQLITE_OK && sqlite3_changes(open_->db.Handle()) == 0;
+        gone = step == SQLITE_OK && sqlite3_changes(open_->Db().Handle()) == 0;
         return step;
     });
     if (rc != SQLITE_OK) {
-        return Fail(EngineCode(rc), AnswerText(EngineCode(rc), open_->db.Message()));
+        return Fail(EngineCode(rc), AnswerText(EngineCode(rc), open_->Db().Message()));
     }
     open_->hasCurrent = false;
     if (walk_) {
@@ -292,7 +294,7 @@ std::int64_t FileManager::Records() {
         return 0;
     }
     auto guard = open_->Lock();
-    sqlite3_stmt* statement = open_->db.Prepare(CountSql());
+    sqlite3_stmt* statement = open_->Db().Prepare(CountSql());
     if (statement == nullptr) {
         return 0;
     }

@@ -4,20 +4,24 @@
 
 namespace platform::store {
 
-std::string MemoryUri(const std::string& name) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out = "file:tavlo_";
-    for (unsigned char ch : name) {
-        bool plain = (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9');
-        if (plain) {
-            out += static_cast<char>(ch);
-        } else {
-            out += '_';
-            out += digits[ch >> 4];
-            out += digits[ch & 0x0F];
-        }
+namespace {
+
+// A page cache that never fills: an in-memory page cannot be written out, and a full cache searches its
+// whole dirty list for one to drop on every page it takes.
+constexpr const char* kUnboundedCache = "PRAGMA cache_size = 1000000000";
+
+} // namespace
+
+void SharedTable::AfterWrite() {
+    ++changes;
+    if (++writesSinceCommit >= kWritesPerCommit && db.Exec("COMMIT") == SQLITE_OK) {
+        writesSinceCommit = 0;
+        db.Exec("BEGIN");
     }
-    return out + "?mode=memory&cache=shared";
+}
+
+int SharedTable::BeginLongTransaction() {
+    return db.Exec("BEGIN");
 }
 
 std::shared_ptr<SharedTable> SharedTableFor(const std::string& name) {
@@ -29,8 +33,8 @@ std::shared_ptr<SharedTable> SharedTableFor(const std::string& name) {
         return found->second;
     }
     auto table = std::make_shared<SharedTable>();
-    table->uri = MemoryUri(name);
-    if (table->keeper.Open(table->uri, kMemoryOpenFlags) != SQLITE_OK) {
+    if (table->db.Open(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) != SQLITE_OK ||
+        table->db.Exec(kUnboundedCache) != SQLITE_OK) {
         return nullptr;
     }
     registry.emplace(name, table);

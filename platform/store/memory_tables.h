@@ -12,25 +12,31 @@
 
 namespace platform::store {
 
-// One named in-memory table as the whole process shares it. Every statement on any connection to it runs
-// under `lock`, so no thread ever meets another's table lock; `changes` counts writes, so a walk can tell
-// that its read-ahead is stale.
+// One named in-memory register as the whole process shares it: one connection, used by every thread's
+// instance under `lock`, so all reach the same rows and no statement of one thread meets another's. The
+// connection stays open for the process's life, so the rows outlive every close.
+//
+// The engine walks every page of an in-memory database at each commit (none is ever written out), which
+// would make each write cost the size of the register. So the connection keeps one transaction open, each
+// write runs in a savepoint inside it, and the transaction is committed only every kWritesPerCommit
+// writes, which bounds the memory its rollback journal holds.
 struct SharedTable {
-    std::string uri;
     std::mutex lock;
-    std::atomic<std::uint64_t> changes{0};
-    Database keeper; // stays open for the process's life, so the rows outlive every close
+    std::atomic<std::uint64_t> changes{0}; // writes so far, so a walk can tell that its read-ahead is stale
+    Database db;
+    bool created = false;
+    int writesSinceCommit = 0;
+
+    // Called with `lock` held, after a write has been released.
+    void AfterWrite();
+    // Starts the long transaction once the table exists.
+    int BeginLongTransaction();
 };
 
-// The URI of a shared in-memory database for a register name; every byte outside [A-Za-z0-9] is escaped,
-// so two different names never meet.
-std::string MemoryUri(const std::string& name);
+inline constexpr int kWritesPerCommit = 4096;
 
-// The shared table of that name, made (with its keeping connection) at first use; null when the engine
+// The shared register of that name (names compare exactly), made at first use; null when the engine
 // cannot open it.
 std::shared_ptr<SharedTable> SharedTableFor(const std::string& name);
-
-inline constexpr int kMemoryOpenFlags =
-    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_SHAREDCACHE;
 
 } // namespace platform::store

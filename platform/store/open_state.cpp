@@ -8,7 +8,7 @@ std::uint64_t OpenFileState::Generation() {
     if (shared) {
         return shared->changes.load();
     }
-    sqlite3_stmt* statement = db.Prepare("PRAGMA data_version");
+    sqlite3_stmt* statement = ownDb.Prepare("PRAGMA data_version");
     std::uint64_t version = 0;
     if (statement != nullptr) {
         StatementUse use(statement);

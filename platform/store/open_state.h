@@ -19,10 +19,12 @@ struct OpenFileState {
     // Tells one open from the next, so rows read ahead on an earlier connection are never taken for
     // current ones.
     const std::uint64_t serial = NextSerial();
-    Database db;
+    Database ownDb; // files: this open's own connection
     bool readOnly = false;
-    std::shared_ptr<SharedTable> shared; // set for in-memory tables
-    std::uint64_t ownWrites = 0;         // writes through this connection (files)
+    std::shared_ptr<SharedTable> shared; // set for in-memory tables, whose connection is the register's
+
+    Database& Db() { return shared ? shared->db : ownDb; }
+    std::uint64_t ownWrites = 0; // writes through this connection (files)
 
     // The record last read, fetched or added: what a change or a delete acts on, as it was read.
     bool hasCurrent = false;
@@ -36,7 +38,7 @@ struct OpenFileState {
     }
     void NoteWrite() {
         if (shared) {
-            ++shared->changes;
+            shared->AfterWrite();
         } else {
             ++ownWrites;
         }

@@ -111,15 +111,15 @@ StoreAnswer OpenEncryptedFile(const std::string& path, const std::string& ownerN
     }
     // Never SQLITE_OPEN_CREATE here: only CreateEncryptedFile makes a file.
     int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
-    answer = OpenKeyed(state.db, path, ownerName, flags);
+    answer = OpenKeyed(state.Db(), path, ownerName, flags);
     if (answer.code == kNoError) {
-        answer = CheckVersion(state.db, schema, readOnly);
+        answer = CheckVersion(state.Db(), schema, readOnly);
     }
     if (answer.code == kNoError) {
-        answer = CheckUnderReadLock(state.db, path, schema, readOnly);
+        answer = CheckUnderReadLock(state.Db(), path, schema, readOnly);
     }
     if (answer.code != kNoError) {
-        state.db.Close();
+        state.Db().Close();
         return answer;
     }
     state.readOnly = readOnly;
@@ -145,44 +145,42 @@ StoreAnswer RebuildFileKeys(const std::string& path, const std::string& ownerNam
     OpenFileState state;
     StoreAnswer answer = CheckFileOnDisk(path, false);
     if (answer.code == kNoError) {
-        answer = OpenKeyed(state.db, path, ownerName, SQLITE_OPEN_READWRITE);
+        answer = OpenKeyed(state.Db(), path, ownerName, SQLITE_OPEN_READWRITE);
     }
     if (answer.code == kNoError) {
-        answer = CheckVersion(state.db, schema, false);
+        answer = CheckVersion(state.Db(), schema, false);
     }
     if (answer.code == kNoError) {
-        answer = CompareSchema(state.db, schema, false);
+        answer = CompareSchema(state.Db(), schema, false);
     }
     if (answer.code == kNoError) {
-        answer = BuildKeys(state.db, schema);
+        answer = BuildKeys(state.Db(), schema);
     }
     return answer;
 }
 
 StoreAnswer OpenMemoryTable(const std::string& name, const RecordSchema& schema, OpenFileState& state) {
-    state.shared = SharedTableFor(name);
-    if (!state.shared) {
+    std::shared_ptr<SharedTable> shared = SharedTableFor(name);
+    if (!shared) {
         return Failure(kSystemError, "bellek tablosu açılamadı");
     }
-    auto guard = state.Lock();
-    int rc = state.db.Open(state.shared->uri, kMemoryOpenFlags);
-    if (rc != SQLITE_OK) {
-        state.shared.reset();
-        return Failure(kSystemError, sqlite3_errstr(rc));
-    }
-    std::int64_t tables = PragmaNumber(state.db, "SELECT count(*) FROM sqlite_master");
-    StoreAnswer answer = tables == 0 ? CreateSchema(state.db, schema) : CompareSchema(state.db, schema, true);
+    std::lock_guard guard(shared->lock);
+    StoreAnswer answer = shared->created ? CompareSchema(shared->db, schema, true) : CreateSchema(shared->db, schema);
     if (answer.code == kKeysInvalid) {
         // Only another declaration under the same name gives other keys: that table is not this file.
         answer = Failure(kNotADataFile, "aynı adla başka bir kayıt düzeni açık");
     }
     if (answer.code == kNoError) {
-        answer = CheckVersion(state.db, schema, false);
+        answer = CheckVersion(shared->db, schema, false);
     }
-    if (answer.code != kNoError) {
-        state.db.Close();
-        guard.unlock();
-        state.shared.reset();
+    if (answer.code == kNoError && !shared->created) {
+        shared->created = true;
+        if (shared->BeginLongTransaction() != SQLITE_OK) {
+            answer = Failure(kSystemError, shared->db.Message());
+        }
+    }
+    if (answer.code == kNoError) {
+        state.shared = std::move(shared);
     }
     return answer;
 }
