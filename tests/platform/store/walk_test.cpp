@@ -115,6 +115,33 @@ TEST_F(WalkTest, DeletingTheRecordLastReadKeepsTheWalkGoing) {
     EXPECT_EQ(file.Records(), 0);
 }
 
+TEST_F(WalkTest, ThousandsOfWritesKeepEveryRowAndRefuseEveryDuplicate) {
+    // Enough writes to cross the register's periodic commits more than once.
+    constexpr int kRows = 9000;
+    for (int i = 0; i < kRows; ++i) {
+        ASSERT_EQ(Add("Çok", "FENTAL", std::to_string(i)), kNoError) << i;
+        if (i % 1000 == 999) {
+            EXPECT_EQ(Add("çOK", "fental", std::to_string(i)), platform::store::kDuplicateKey) << i;
+        }
+    }
+    EXPECT_EQ(file.Records(), 12 + kRows);
+    file.ClearRecord();
+    year.FIRMAAD = "Çok";
+    year.PRGAD = "FENTAL";
+    year.AD = "8999";
+    file.SetPosition("YIL:Key");
+    ASSERT_EQ(file.ReadNext(), kNoError);
+    EXPECT_EQ(Current(), "Çok/FENTAL/8999");
+    file.SetOrder();
+    int deleted = 0;
+    while (file.ReadNext() == kNoError) {
+        ASSERT_EQ(file.DeleteRecord(), kNoError);
+        ++deleted;
+    }
+    EXPECT_EQ(deleted, 12 + kRows);
+    EXPECT_EQ(file.Records(), 0);
+}
+
 TEST_F(WalkTest, RecordsAddedByAnotherInstanceDuringAWalkAreSeen) {
     platform::store::FileManager other;
     Year otherYear;
