@@ -112,7 +112,7 @@ int FileManager::CloseFile() {
     return kNoError;
 }
 
-const KeyDefinition* FileManager::RegisteredKey(std::string_view label) {
+const KeyDefinition* FileManager::KeyOrFail(std::string_view label) {
     const KeyDefinition* key = schema_ != nullptr ? schema_->FindKey(label) : nullptr;
     if (key == nullptr) {
         Fail(kBadDeclaration, AnswerText(kBadDeclaration, "anahtar yok: " + std::string(label)));

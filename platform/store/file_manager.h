@@ -60,6 +60,9 @@ public:
     const std::string& Label() const { return label_; }
     std::string FileName() const; // the name the file opens under now
     std::size_t KeyCount() const { return keys_.size(); }
+    // Kept for callers that ask; the open's one further attempt after a denied access does not wait.
+    int LockRecoverWait() const { return lockRecoverWait_; }
+    bool CreatesWhenMissing() const { return create_; }
     const RecordSchema* Schema() const { return schema_; }
     void* Record() const { return record_; }
 
@@ -102,7 +105,7 @@ private:
     friend class Cursor;
     friend struct OpenFileAccess;
 
-    const KeyDefinition* RegisteredKey(std::string_view label);
+    const KeyDefinition* KeyOrFail(std::string_view label);
     int TakeFirstRow(int rc, Row& row);
     int RefuseWrite(bool needsCurrent);
     void CloseNow();

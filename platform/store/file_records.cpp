@@ -142,7 +142,7 @@ int FileManager::TakeFirstRow(int rc, Row& row) {
 }
 
 int FileManager::TryFetch(std::string_view keyLabel) {
-    const KeyDefinition* key = RegisteredKey(keyLabel);
+    const KeyDefinition* key = KeyOrFail(keyLabel);
     if (!open_ || key == nullptr) {
         return open_ ? errorCode_ : Fail(kNotOpen, {});
     }
