@@ -9,6 +9,8 @@
 
 #include <filesystem>
 #include <random>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace store_test {
 namespace {
@@ -164,6 +166,33 @@ const BadFile kBadFiles[] = {
 
 INSTANTIATE_TEST_SUITE_P(Files, BadFileTest, ::testing::ValuesIn(kBadFiles),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OpenFailureTest, WriterThatDiedMidTransactionIsRolledBackAtTheNextOpen) {
+    std::string path = folder.File("Parametre.DAT");
+    MakeFile(path, kOwner, 3);
+    std::uintmax_t sizeBefore = fs::file_size(path);
+    pid_t child = fork();
+    if (child == 0) {
+        // A tiny cache makes the engine write pages into the file before the commit that never comes.
+        RawFile raw(path, kOwner);
+        raw.Exec("PRAGMA cache_size = 2");
+        raw.Exec("BEGIN");
+        for (int i = 0; i < 200; ++i) {
+            raw.Exec("INSERT INTO records (PARAMETRE, DEGER) VALUES ('yarim" + std::to_string(i) + "', '" +
+                     std::string(3000, 'y') + "')");
+        }
+        _exit(0);
+    }
+    ASSERT_GT(child, 0);
+    waitpid(child, nullptr, 0);
+    ASSERT_TRUE(fs::exists(path + "-journal")) << "the dead writer must leave its journal";
+    ASSERT_GT(fs::file_size(path), sizeBefore) << "and pages it wrote into the file";
+
+    ASSERT_EQ(Open(path), kLevelBenign) << file.ErrorText();
+    EXPECT_TRUE(errors.messages.empty());
+    EXPECT_EQ(file.Records(), 3);
+    EXPECT_FALSE(fs::exists(path + "-journal"));
+}
 
 TEST_F(OpenFailureTest, CreationFailureEndsTheProgramWithTheCreationError) {
     std::string path = folder.File("OrvakUpdate/OrvakPrg.dat");
