@@ -102,10 +102,12 @@ bool ChangedSinceRead(OpenFileState& open, const RecordSchema& schema, void* rec
 
 // A write as one unit: for a file BEGIN IMMEDIATE ... COMMIT, for a register a savepoint inside its long
 // transaction; undone when body or the end fails. Answers the engine's code.
-template <class Body> int InWriteTransaction(OpenFileState& open, Body body) {
+// The engine's message of a failure is kept in message before the rollback replaces it.
+template <class Body> int InWriteTransaction(OpenFileState& open, std::string& message, Body body) {
     const bool shared = open.shared != nullptr;
     int rc = open.Db().Exec(shared ? "SAVEPOINT write" : "BEGIN IMMEDIATE");
     if (rc != SQLITE_OK) {
+        message = open.Db().Message();
         return rc;
     }
     rc = body();
@@ -113,6 +115,7 @@ template <class Body> int InWriteTransaction(OpenFileState& open, Body body) {
         rc = open.Db().Exec(shared ? "RELEASE write" : "COMMIT");
     }
     if (rc != SQLITE_OK) {
+        message = open.Db().Message();
         open.Db().Exec(shared ? "ROLLBACK TO write; RELEASE write" : "ROLLBACK");
     } else {
         open.NoteWrite();
@@ -168,7 +171,8 @@ int FileManager::TryAdd() {
     std::vector<Value> values = CaptureRecord(*schema_, record_);
     auto guard = open_->Lock();
     errorKey_.clear();
-    int rc = InWriteTransaction(*open_, [&] {
+    std::string message;
+    int rc = InWriteTransaction(*open_, message, [&] {
         sqlite3_stmt* statement = open_->Db().Prepare(InsertSql(*schema_));
         if (statement == nullptr) {
             return sqlite3_errcode(open_->Db().Handle());
@@ -183,7 +187,7 @@ int FileManager::TryAdd() {
     });
     if (rc != SQLITE_OK) {
         int code = EngineCode(rc);
-        return Fail(code, AnswerText(code, code == kDuplicateKey ? errorKey_ : open_->Db().Message()));
+        return Fail(code, AnswerText(code, code == kDuplicateKey ? errorKey_ : message));
     }
     open_->hasCurrent = true;
     open_->currentId = sqlite3_last_insert_rowid(open_->Db().Handle());
@@ -216,7 +220,8 @@ int FileManager::TryPut() {
     auto guard = open_->Lock();
     errorKey_.clear();
     bool changedElsewhere = false;
-    int rc = InWriteTransaction(*open_, [&] {
+    std::string message;
+    int rc = InWriteTransaction(*open_, message, [&] {
         if (ChangedSinceRead(*open_, *schema_, record_)) {
             changedElsewhere = true;
             return SQLITE_ABORT;
@@ -239,7 +244,7 @@ int FileManager::TryPut() {
     }
     if (rc != SQLITE_OK) {
         int code = EngineCode(rc);
-        return Fail(code, AnswerText(code, code == kDuplicateKey ? errorKey_ : open_->Db().Message()));
+        return Fail(code, AnswerText(code, code == kDuplicateKey ? errorKey_ : message));
     }
     open_->snapshot = std::move(values);
     return Fail(kNoError, {});
@@ -253,7 +258,8 @@ int FileManager::DeleteRecord() {
     std::int64_t id = open_->currentId;
     std::uint64_t before = open_->Generation();
     bool gone = false;
-    int rc = InWriteTransaction(*open_, [&] {
+    std::string message;
+    int rc = InWriteTransaction(*open_, message, [&] {
         sqlite3_stmt* statement = open_->Db().Prepare(DeleteByIdSql());
         if (statement == nullptr) {
             return sqlite3_errcode(open_->Db().Handle());
@@ -265,7 +271,7 @@ int FileManager::DeleteRecord() {
         return step;
     });
     if (rc != SQLITE_OK) {
-        return Fail(EngineCode(rc), AnswerText(EngineCode(rc), open_->Db().Message()));
+        return Fail(EngineCode(rc), AnswerText(EngineCode(rc), message));
     }
     open_->hasCurrent = false;
     if (walk_) {
