@@ -12,7 +12,8 @@ bool IsDigit(char c) {
 
 double NumberFromText(std::string_view s) {
     std::size_t pos = 0;
-    while (pos < s.size() && (s[pos] == ' ' || s[pos] == '\t')) {
+    // Blanks only: a year folder named with a leading tab does not begin with a number.
+    while (pos < s.size() && s[pos] == ' ') {
         ++pos;
     }
     bool negative = false;
