@@ -66,6 +66,16 @@ bool WriteIniValue(std::string_view section, std::string_view entry, std::string
     });
 }
 
+bool WriteIniValues(std::string_view section, const std::vector<std::pair<std::string, std::string>>& entries,
+                    const std::string& file) {
+    return EditFile(file, [&](detail::IniText& ini) {
+        for (const auto& [entry, value] : entries) {
+            ini.Set(section, entry, OneLine(value));
+        }
+        return true;
+    });
+}
+
 bool RemoveIniEntry(std::string_view section, std::string_view entry, const std::string& file) {
     return EditFile(file, [&](detail::IniText& ini) { return ini.Remove(section, entry); });
 }

@@ -2,6 +2,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace platform::settings {
 
@@ -20,6 +22,11 @@ std::string ReadIniValue(std::string_view section, std::string_view entry, std::
 // Sets the entry, creating the section and the file as needed; the value is written without trailing blanks.
 // Answers false, leaving the file as it was, when it cannot be written (read-only file or folder).
 bool WriteIniValue(std::string_view section, std::string_view entry, std::string_view value, const std::string& file);
+
+// Sets several entries of one section, in the order given, with one rewrite of the file: a section of many
+// entries is written back at once rather than file by file. Answers as WriteIniValue.
+bool WriteIniValues(std::string_view section, const std::vector<std::pair<std::string, std::string>>& entries,
+                    const std::string& file);
 
 // Removes the entry (its first occurrence). Answers false when the file cannot be written.
 bool RemoveIniEntry(std::string_view section, std::string_view entry, const std::string& file);

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
+#include <utility>
 
 namespace platform::settings {
 
@@ -14,8 +16,9 @@ namespace {
 constexpr std::size_t kMaxFileNameChars = 260;
 constexpr std::string_view kBookkeeping = "__Dont_Touch_Me__";
 constexpr std::string_view kSectors = "Sectors";
-// A damaged count must not make Setup read millions of entries.
-constexpr int kMaxSectors = 10000;
+// The program adds no items, so a count beyond this is damage: it reads as no items rather than make Setup
+// read, and Shutdown write, that many empty entries.
+constexpr int kMaxSectors = 1000;
 
 constexpr std::string_view kMaximize = "Maximize";
 constexpr std::string_view kMinimize = "Minimize";
@@ -32,8 +35,11 @@ std::string_view YesNo(bool value) {
     return value ? "Yes" : "No";
 }
 
+// Saturated at the ends of int: a number too large for it must not overflow the conversion.
 int WholeNumber(const std::string& text) {
-    return static_cast<int>(text::NumberFromText(text));
+    const double value = text::NumberFromText(text);
+    return static_cast<int>(std::clamp(value, static_cast<double>(std::numeric_limits<int>::min()),
+                                       static_cast<double>(std::numeric_limits<int>::max())));
 }
 
 } // namespace
@@ -45,7 +51,10 @@ void IniManager::Setup(std::string_view fileName, int kind, int root) {
     fileName_ = text::CutChars(fileName, kMaxFileNameChars);
     LoadPreserved();
     sectors_.clear();
-    const int count = std::clamp(WholeNumber(ReadValue(kBookkeeping, kSectors, "")), 0, kMaxSectors);
+    int count = WholeNumber(ReadValue(kBookkeeping, kSectors, ""));
+    if (count < 0 || count > kMaxSectors) {
+        count = 0;
+    }
     for (int n = 1; n <= count; ++n) {
         sectors_.push_back(ReadValue(kBookkeeping, SectorEntry(n), ""));
     }
@@ -53,10 +62,14 @@ void IniManager::Setup(std::string_view fileName, int kind, int root) {
 
 void IniManager::Shutdown() {
     std::lock_guard guard(lock_);
-    WriteValue(kBookkeeping, kSectors, std::to_string(sectors_.size()));
+    // One rewrite for the whole section: entry by entry, a long section would keep the program from ending for
+    // many seconds, since every write replaces the file on disk.
+    std::vector<std::pair<std::string, std::string>> entries;
+    entries.emplace_back(kSectors, std::to_string(sectors_.size()));
     for (std::size_t i = 0; i < sectors_.size(); ++i) {
-        WriteValue(kBookkeeping, SectorEntry(static_cast<int>(i + 1)), sectors_[i]);
+        entries.emplace_back(SectorEntry(static_cast<int>(i + 1)), sectors_[i]);
     }
+    WriteIniValues(kBookkeeping, entries, fileName_); // a file that cannot be written loses the write silently
 }
 
 std::string IniManager::ReadValue(std::string_view section, std::string_view entry, std::string_view defaultValue) {

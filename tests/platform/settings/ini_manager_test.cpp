@@ -1,8 +1,10 @@
 #include "platform/settings/ini_manager.h"
 
 #include "platform/settings/ini_file.h"
+#include "platform/text/cp1254.h"
 #include "settings_fixture.h"
 
+#include <limits>
 #include <thread>
 
 namespace {
@@ -41,13 +43,34 @@ TEST_F(SettingsManager, TheBookkeepingSectionKeepsWhatItHad) {
     EXPECT_EQ(ReadBytes(file_), before);
 }
 
+// A damaged count reads as no items; the numbered entries stay in the file as they were.
 TEST_F(SettingsManager, ADamagedSectorCountReadsNoItems) {
-    for (const char* count : {"-3", "abc", ""}) {
+    for (const char* count : {"-3", "abc", "", "1001", "99999999999"}) {
         WriteBytes(file_, std::string("[__Dont_Touch_Me__]\nSectors=") + count + "\nSectors_1=x\n");
         IniManager manager;
         manager.Setup(file_, 0, 0);
         EXPECT_TRUE(manager.BookkeepingItems().empty()) << count;
+        manager.Shutdown();
+        EXPECT_EQ(ReadBytes(file_), "[__Dont_Touch_Me__]\nSectors=0\nSectors_1=x\n") << count;
     }
+}
+
+// The largest section a count may announce is read whole and written back byte for byte, in one rewrite.
+TEST_F(SettingsManager, ALongBookkeepingSectionComesBackAsItWas) {
+    std::string before = "[Main]\r\nXPos=1\r\n[__Dont_Touch_Me__]\r\nSectors=1000\r\n";
+    for (int n = 1; n <= 1000; ++n) {
+        before += "Sectors_" + std::to_string(n) + "=Bölüm" + std::to_string(n) + ",1,2\r\n";
+    }
+    before = platform::text::ToCp1254(before);
+    WriteBytes(file_, before);
+    IniManager manager;
+    manager.Setup(file_, 0, 0);
+    const auto items = manager.BookkeepingItems();
+    ASSERT_EQ(items.size(), 1000u);
+    EXPECT_EQ(items.front(), "Bölüm1,1,2");
+    EXPECT_EQ(items.back(), "Bölüm1000,1,2");
+    manager.Shutdown();
+    EXPECT_EQ(ReadBytes(file_), before);
 }
 
 TEST_F(SettingsManager, SetupKeepsTheNameBeforeLoadingThePreservedValues) {
@@ -109,6 +132,17 @@ TEST_F(SettingsManager, WithoutAValidMaximizeEntryTheDesignPlacementStays) {
         EXPECT_FALSE(data.stored) << section;
         EXPECT_EQ(data.x, 1) << section;
     }
+}
+
+TEST_F(SettingsManager, PlacementNumbersBeyondTheIntRangeStopAtItsEnds) {
+    WriteBytes(file_, "[W]\r\nMaximize=No\r\nXPos=99999999999\r\nYPos=-99999999999\r\nWidth=2147483647\r\n");
+    IniManager manager;
+    manager.Setup(file_, 0, 0);
+    WindowPlacementData data;
+    manager.LoadWindowPlacement("W", data, true);
+    EXPECT_EQ(data.x, std::numeric_limits<int>::max());
+    EXPECT_EQ(data.y, std::numeric_limits<int>::min());
+    EXPECT_EQ(data.width, std::numeric_limits<int>::max());
 }
 
 TEST_F(SettingsManager, ThreadsWritingAtOnceLoseNoEntry) {
