@@ -18,9 +18,10 @@ constexpr std::size_t kNameChars = 50;
 constexpr const char* kPrimaryKey = "PRM:TABLELINK";
 
 // A filter lists the computers (users) it admits with any separator, so the test is a plain substring
-// search without regard to case; an empty filter admits everyone, an unknown own name nobody.
+// search without regard to case; an empty filter admits everyone, an unknown own name nobody. A filter of
+// blanks alone shows as empty in the parameter list and counts as empty, as fixed-width texts always have.
 bool FilterAdmits(const std::string& filter, const std::string& ownName) {
-    if (filter.empty())
+    if (platform::text::Clip(filter).empty())
         return true;
     if (ownName.empty())
         return false;

@@ -32,6 +32,8 @@ const LookupCase kLookups[] = {
     {"ComputerFilterWithoutComputerName", {{"X", "ACC1", "", {}, {}, "a", ""}}, "", "mehmet", ""},
     {"UserAmongSeveral", {{"X", "", "ayşe;MEHMET", {}, {}, "a", ""}}, "ACC2", "mehmet", "a"},
     {"UserFilterWithoutUserName", {{"X", "", "mehmet", {}, {}, "a", ""}}, "ACC2", "", ""},
+    {"BlankFiltersAdmitEveryone", {{"X", "   ", " ", {}, {}, "a", ""}}, "ACC2", "mehmet", "a"},
+    {"BlankFiltersAdmitEvenWithoutNames", {{"X", "  ", "  ", {}, {}, "a", ""}}, "", "", "a"},
     // Upper-casing i gives I, so the filter çiğdem admits the user ÇIĞDEM but not ÇİĞDEM.
     {"TurkishCasePairs", {{"X", "", "çiğdem", {}, {}, "a", ""}}, "ACC2", "ÇIĞDEM", "a"},
     {"DottedCapitalIHasNoPartner", {{"X", "", "çiğdem", {}, {}, "a", ""}}, "ACC2", "ÇİĞDEM", ""},
