@@ -11,21 +11,6 @@
 using platform::store::FileManager;
 using platform::text::Clip;
 
-RecordingErrors::RecordingErrors() {
-    auto& errors = platform::store::GlobalErrorManager();
-    errors.SetPresenter([this](const platform::store::Message& message) {
-        messages.push_back(message);
-        return platform::store::Button::Ok;
-    });
-    errors.SetTerminator([this](int status) { endStatuses.push_back(status); });
-}
-
-RecordingErrors::~RecordingErrors() {
-    auto& errors = platform::store::GlobalErrorManager();
-    errors.SetPresenter({});
-    errors.SetTerminator({});
-}
-
 namespace {
 
 std::vector<std::string> Rows(FileManager* file, const char* key, const std::function<std::string()>& row) {

@@ -2,21 +2,16 @@
 
 #include "platform/store/error_manager.h"
 #include "platform/store/file_manager.h"
+#include "support/store_fixtures.h"
 
 #include <string>
 #include <vector>
 
 // Records every message the file layer shows and every program end it asks for, instead of showing or
-// ending anything, for as long as it lives.
-class RecordingErrors {
+// ending anything, for as long as it lives: the store's recorder on the program's own error manager.
+class RecordingErrors : public tavlo::test::RecordingErrors {
 public:
-    RecordingErrors();
-    ~RecordingErrors();
-    RecordingErrors(const RecordingErrors&) = delete;
-    RecordingErrors& operator=(const RecordingErrors&) = delete;
-
-    std::vector<platform::store::Message> messages;
-    std::vector<int> endStatuses;
+    RecordingErrors() : tavlo::test::RecordingErrors(platform::store::GlobalErrorManager()) {}
 };
 
 // The rows of a register (or of the parameter file) in the order of one of its keys, each row as its

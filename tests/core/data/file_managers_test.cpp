@@ -6,6 +6,7 @@
 #include "core/data/registers.h"
 
 #include <filesystem>
+#include <ostream>
 #include <thread>
 
 using platform::store::FileManager;
@@ -173,6 +174,121 @@ TEST_F(RegisterTest, UpdateRegisterLiesBelowTheCurrentFolder) {
 
     ASSERT_EQ(errors.messages.size(), 1u);
     EXPECT_EQ(errors.messages[0].title, "Tablo Oluşturma Hatası");
-    EXPECT_EQ(errors.endStatuses, std::vector<int>{1});
+    EXPECT_EQ(errors.endings, std::vector<int>{1});
     errors.messages.clear();
 }
+
+namespace {
+
+// Two adds to one file; the second answers whether the file's keys let it in.
+struct KeyCase {
+    const char* title;
+    FileManager* (*file)();
+    void (*first)();
+    void (*second)();
+    int secondAdd;
+};
+
+// Failure messages name the case rather than dumping its bytes.
+void PrintTo(const KeyCase& value, std::ostream* out) {
+    *out << value.title;
+}
+
+FileManager* UpdateFile() {
+    return Access_Update;
+}
+FileManager* ParameterFile() {
+    return Access_Parametreler;
+}
+FileManager* FirmFile() {
+    return Access_Firmalar;
+}
+FileManager* ModuleFile() {
+    return Access_Prg;
+}
+FileManager* YearFile() {
+    return Access_Yil;
+}
+
+void UpdateNamed(const char* name) {
+    UpdateRecord().FILENAME = name;
+}
+void Parameter(const char* name, const char* computer, const char* user) {
+    Parametreler& prm = ParametrelerRecord();
+    prm.PARAMETRE = name;
+    prm.COMPUTERNAME = computer;
+    prm.USERNAME = user;
+}
+void Module(const char* firm, const char* module) {
+    PrgRecord().FIRMAAD = firm;
+    PrgRecord().AD = module;
+}
+void Year(const char* firm, const char* module, const char* year) {
+    YilRecord().FIRMAAD = firm;
+    YilRecord().PRGAD = module;
+    YilRecord().AD = year;
+}
+
+using platform::store::kDuplicateKey;
+using platform::store::kNoError;
+
+// Uniqueness, case and optional keys of the five files. A register record whose key fields are all blank
+// stays out of its keys, so blank ones never clash; the stored files' keys take every record.
+const KeyCase kKeyCases[] = {
+    {"UpdateNamesAreCaseSensitive", UpdateFile, [] { UpdateNamed("TAVLO.EXE"); }, [] { UpdateNamed("tavlo.exe"); },
+     kNoError},
+    {"UpdateNameIsUnique", UpdateFile, [] { UpdateNamed("TAVLO.EXE"); }, [] { UpdateNamed("TAVLO.EXE"); },
+     kDuplicateKey},
+    {"BlankUpdateNamesClash", UpdateFile, [] { UpdateNamed(""); }, [] { UpdateNamed(""); }, kDuplicateKey},
+    {"ParameterKeyIsCaseSensitive", ParameterFile, [] { Parameter("A", "PC", "ali"); },
+     [] { Parameter("A", "pc", "ali"); }, kNoError},
+    {"ParameterKeyTakesAllThreeFields", ParameterFile, [] { Parameter("A", "PC", "ali"); },
+     [] { Parameter("A", "PC", "veli"); }, kNoError},
+    {"ParameterKeyIsUnique", ParameterFile, [] { Parameter("A", "PC", "ali"); }, [] { Parameter("A", "PC", "ali"); },
+     kDuplicateKey},
+    {"BlankParametersClash", ParameterFile, [] { Parameter("", "", ""); }, [] { Parameter("", "", ""); },
+     kDuplicateKey},
+    {"BlankFirmsStayOutOfTheKey", FirmFile, [] { FirmalarRecord().FIRMAADI = ""; },
+     [] { FirmalarRecord().FIRMAADI = ""; }, kNoError},
+    {"ModuleKeyIgnoresCaseOfTheFirm", ModuleFile, [] { Module("Şirket", "FENTAL"); },
+     [] { Module("şIRKET", "FENTAL"); }, kDuplicateKey},
+    {"OneModuleInTwoFirms", ModuleFile, [] { Module("ACME", "FENTAL"); }, [] { Module("BETA", "FENTAL"); }, kNoError},
+    {"BlankModulesStayOutOfTheKeys", ModuleFile, [] { Module("", ""); }, [] { Module("", ""); }, kNoError},
+    {"YearKeyIgnoresCase", YearFile, [] { Year("ACME", "FENTAL", "eski"); }, [] { Year("acme", "fental", "ESKI"); },
+     kDuplicateKey},
+    {"OneYearInTwoModules", YearFile, [] { Year("ACME", "FENTAL", "2023"); }, [] { Year("ACME", "SUVANI", "2023"); },
+     kNoError},
+    {"BlankYearsStayOutOfTheKeys", YearFile, [] { Year("", "", ""); }, [] { Year("", "", ""); }, kNoError},
+};
+
+class KeyTest : public RegisterTest, public ::testing::WithParamInterface<KeyCase> {
+protected:
+    void SetUp() override {
+        RegisterTest::SetUp();
+        Glo.ParametreFile = program / "Parametre.DAT";
+        program.MakeFolder("OrvakUpdate");
+    }
+    CurrentFolderChange inProgramFolder{program.path()};
+};
+
+} // namespace
+
+TEST_P(KeyTest, AddsWhatTheKeysAllow) {
+    const KeyCase& c = GetParam();
+    FileManager& file = *c.file();
+    ASSERT_EQ(file.OpenFile(), 0);
+    file.EnsureOpen(2);
+    EmptyFile(file);
+    file.ClearRecord();
+    c.first();
+    EXPECT_EQ(file.TryAdd(), kNoError);
+    file.ClearRecord();
+    c.second();
+    EXPECT_EQ(file.TryAdd(), c.secondAdd);
+    EXPECT_EQ(file.Records(), c.secondAdd == kNoError ? 2 : 1);
+    EmptyFile(file);
+    file.CloseFile();
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyTest, ::testing::ValuesIn(kKeyCases),
+                         [](const auto& info) { return std::string(info.param.title); });

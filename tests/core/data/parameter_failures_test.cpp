@@ -58,8 +58,8 @@ void Truncate(const std::string& path, double keep) {
 const BadFileCase kBadFiles[] = {
     {"OtherOwnerName",
      [](ParameterTest&, const std::string&) { CreateUnderOwner("BASKASAHIPAD", [] { GetParameter("A"); }); }},
-    {"RandomBytes", [](ParameterTest&, const std::string& path) { WriteWholeFile(path, RandomBytes(8192)); }},
-    {"ZeroLength", [](ParameterTest&, const std::string& path) { WriteWholeFile(path, ""); }},
+    {"RandomBytes", [](ParameterTest&, const std::string& path) { tavlo::test::WriteBytes(path, RandomBytes(8192)); }},
+    {"ZeroLength", [](ParameterTest&, const std::string& path) { tavlo::test::WriteBytes(path, ""); }},
     {"TruncatedToHalf",
      [](ParameterTest& test, const std::string& path) {
          static_cast<BadFileTest&>(test).SeedMany(200);
@@ -79,7 +79,7 @@ const BadFileCase kBadFiles[] = {
 TEST_P(BadFileTest, OpenFailsWithTheStoresTextAndLeavesTheFileAlone) {
     GetParam().make(*this, FilePath());
     ASSERT_TRUE(std::filesystem::exists(FilePath()));
-    const std::string before = ReadWholeFile(FilePath());
+    const std::string before = tavlo::test::ReadBytes(FilePath());
     errors.messages.clear();
     expectMessages = true;
 
@@ -92,8 +92,8 @@ TEST_P(BadFileTest, OpenFailsWithTheStoresTextAndLeavesTheFileAlone) {
     EXPECT_FALSE(storeText.empty());
     EXPECT_EQ(message.text, "(" + FilePath() + ") tablosu açılamadı.  Hata: " + storeText + "." +
                                 platform::store::kEndApplicationSuffix);
-    EXPECT_EQ(errors.endStatuses, std::vector<int>{1});
-    EXPECT_EQ(ReadWholeFile(FilePath()), before);
+    EXPECT_EQ(errors.endings, std::vector<int>{1});
+    EXPECT_EQ(tavlo::test::ReadBytes(FilePath()), before);
     EXPECT_FALSE(Access_Parametreler->IsOpen());
 }
 

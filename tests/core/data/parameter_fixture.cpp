@@ -13,7 +13,7 @@ void ParameterTest::SetUp() {
 void ParameterTest::TearDown() {
     if (!expectMessages) {
         EXPECT_TRUE(errors.messages.empty()) << errors.messages.front().title << ": " << errors.messages.front().text;
-        EXPECT_TRUE(errors.endStatuses.empty());
+        EXPECT_TRUE(errors.endings.empty());
     }
     EXPECT_EQ(Access_Parametreler->OpenCount(), 0);
 }

@@ -1,9 +1,9 @@
 #include "temp_folder.h"
 
+#include "support/store_fixtures.h"
+
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
@@ -41,19 +41,7 @@ void TempFolder::MakeFolders(const std::vector<std::string>& relatives) const {
 void TempFolder::WriteFile(std::string_view relative, std::string_view bytes) const {
     const fs::path file = fs::path(path_) / fs::path(relative);
     fs::create_directories(file.parent_path());
-    WriteWholeFile(file.string(), bytes);
-}
-
-void WriteWholeFile(const std::string& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream contents;
-    contents << in.rdbuf();
-    return contents.str();
+    tavlo::test::WriteBytes(file.string(), std::string(bytes));
 }
 
 CurrentFolderChange::CurrentFolderChange(const std::string& folder) : previous_(fs::current_path().string()) {

@@ -29,12 +29,6 @@ private:
     std::string path_;
 };
 
-// Replaces the whole contents of a file.
-void WriteWholeFile(const std::string& path, std::string_view bytes);
-
-// Whole contents of a file; empty when it cannot be read.
-std::string ReadWholeFile(const std::string& path);
-
 // Makes folder the current folder for the life of the object.
 class CurrentFolderChange {
 public:
