@@ -104,6 +104,25 @@ TEST_F(ProgramRun, TheMainWindowRunsWithLocaleManagersAndPreservedGlobalsInPlace
     EXPECT_TRUE(managersBuilt_);
 }
 
+// Globals start cleared whatever an earlier run left, and the shared folder listing is freed at the end.
+TEST_F(ProgramRun, GlobalsAreClearedAtTheStartAndTheListingFreedAtTheEnd) {
+    Glo.Debug = 1;
+    Glo.AppPath = "/eski/yer";
+    Glo.ComputerName = "ESKI";
+    Glo.DirCount = 7;
+    FilesQueue.resize(3);
+    bool cleared = false;
+    ASSERT_EQ(Run("tavlo",
+                  [&] {
+                      cleared = Glo.Debug == 0 && Glo.AppPath.empty() && Glo.ComputerName.empty() &&
+                                Glo.DirCount == 0 && FilesQueue.empty();
+                      FilesQueue.resize(5);
+                  }),
+              0);
+    EXPECT_TRUE(cleared);
+    EXPECT_TRUE(FilesQueue.empty());
+}
+
 TEST_F(ProgramRun, ANewSettingsFileHoldsThePreservedGlobalsAndTheBookkeeping) {
     ASSERT_FALSE(std::filesystem::exists(SettingsFile()));
     ASSERT_EQ(Run("tavlo"), 0);
