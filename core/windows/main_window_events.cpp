@@ -8,6 +8,7 @@
 #include "core/windows/module_launch.h"
 #include "core/windows/operations_popup.h"
 #include "core/windows/shell_open.h"
+#include "core/windows/time_of_day.h"
 #include "platform/clock/clock.h"
 #include "platform/os/paths.h"
 #include "platform/text/chars.h"
@@ -89,7 +90,8 @@ void MainWindow::ShowDateAndTime() {
     platform::clock::SplitTime(platform::clock::ClockNow(), hours, minutes, seconds, hundredths);
     const QLocale regional = QLocale::system();
     SetStatusText(2, regional.toString(QDate(year, month, day), QLocale::ShortFormat).toStdString());
-    SetStatusText(3, regional.toString(QTime(hours, minutes), QLocale::ShortFormat).toStdString());
+    const QString timeFormat = TimeOfDayFormat(regional.timeFormat(QLocale::ShortFormat));
+    SetStatusText(3, regional.toString(QTime(hours, minutes), timeFormat).toStdString());
 }
 
 int MainWindow::OnFieldEvent(const Event& event) {

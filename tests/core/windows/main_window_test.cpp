@@ -1,6 +1,7 @@
 #include "core/data/busy_cursor.h"
 #include "core/data/globals.h"
 #include "core/windows/main_window.h"
+#include "core/windows/time_of_day.h"
 #include "platform/os/command_line.h"
 #include "platform/os/paths.h"
 #include "platform/settings/deployment.h"
@@ -252,7 +253,15 @@ TEST_F(MainWindowTest, SetupWritesTheGlobalsAndTheStatusBar) {
                         EXPECT_EQ(window.StatusText(1), std::string("Sürüm: ") + TAVLO_EXPECTED_VERSION);
                         EXPECT_EQ(window.StatusText(2),
                                   QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString());
-                        EXPECT_FALSE(window.StatusText(3).empty());
+                        // The time of day in hours and minutes (the minute may just have turned).
+                        const QLocale regional = QLocale::system();
+                        const QString form = TimeOfDayFormat(regional.timeFormat(QLocale::ShortFormat));
+                        const QTime now = QTime::currentTime();
+                        const QTime minute(now.hour(), now.minute());
+                        const std::string shown = window.StatusText(3);
+                        EXPECT_TRUE(shown == regional.toString(minute, form).toStdString() ||
+                                    shown == regional.toString(minute.addSecs(-60), form).toStdString())
+                            << shown;
                         EXPECT_EQ(window.Timer(), 8);
                         EXPECT_EQ(window.Text("?HEDEF"), Root().string());
                         EXPECT_EQ(window.Text("?LOC:EPOSTA"), "destek@example.com");
