@@ -88,8 +88,10 @@ TEST_F(ProgramRun, WritesTheKitLinesAroundTheMainWindowUnlessNetnolog) {
                 << c.commandLine << ": line " << i << " is " << stderrLines_[i];
         }
     }
-    EXPECT_EQ(kStarting.size(), 113u);
-    EXPECT_EQ(kClosing.size(), 113u);
+    // The last run wrote the kit's lines: its first and last line are the frame lines, 113 characters each.
+    ASSERT_FALSE(stderrLines_.empty());
+    EXPECT_EQ(stderrLines_.front().size(), 113u);
+    EXPECT_EQ(stderrLines_.back().size(), 113u);
 }
 
 TEST_F(ProgramRun, TheCommandLineEndsInNeterrorsBeforeAnythingReadsIt) {
