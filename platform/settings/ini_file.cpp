@@ -56,7 +56,8 @@ std::string ReadIniValue(std::string_view section, std::string_view entry, std::
         std::lock_guard guard(FileLock());
         value = Load(file).Find(section, entry);
     }
-    return text::CutChars(value ? *value : defaultValue, kMaxIniValueChars);
+    // A default comes back without its trailing blanks, as a Windows settings file gives it.
+    return text::CutChars(value ? *value : text::Clip(defaultValue), kMaxIniValueChars);
 }
 
 bool WriteIniValue(std::string_view section, std::string_view entry, std::string_view value, const std::string& file) {

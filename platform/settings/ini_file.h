@@ -14,8 +14,8 @@ namespace platform::settings {
 // Longest value a read answers, in characters; a longer value is cut.
 inline constexpr std::size_t kMaxIniValueChars = 1024;
 
-// The value of the entry with blanks around it removed, or defaultValue when the file, the section or the
-// entry is missing.
+// The value of the entry with blanks around it removed, or defaultValue without its trailing blanks when the
+// file, the section or the entry is missing.
 std::string ReadIniValue(std::string_view section, std::string_view entry, std::string_view defaultValue,
                          const std::string& file);
 

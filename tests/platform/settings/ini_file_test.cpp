@@ -62,6 +62,7 @@ TEST_F(IniFile, ReadsWhatAWindowsSettingsFileWouldRead) {
 
 TEST_F(IniFile, AMissingFileReadsAsEmptyAndTheFirstWriteCreatesIt) {
     EXPECT_EQ(ReadIniValue("Preserved", "Glo:RunMany", "", file_), "");
+    EXPECT_EQ(ReadIniValue("Preserved", "Glo:RunMany", "  yok  ", file_), "  yok") << "trailing blanks off a default";
     EXPECT_TRUE(WriteIniValue("Preserved", "Glo:RunMany", "0", file_));
     EXPECT_TRUE(WriteIniValue("Preserved", "Glo:BUTIL_Path", "", file_));
     EXPECT_EQ(ReadBytes(file_), "[Preserved]\r\nGlo:RunMany=0\r\nGlo:BUTIL_Path=\r\n");
