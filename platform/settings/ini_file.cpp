@@ -60,6 +60,20 @@ std::string ReadIniValue(std::string_view section, std::string_view entry, std::
     return text::CutChars(value ? *value : text::Clip(defaultValue), kMaxIniValueChars);
 }
 
+std::vector<std::string> ReadIniValues(std::string_view section, const std::vector<std::string>& entries,
+                                       const std::string& file) {
+    std::vector<std::string> values(entries.size());
+    if (file.empty()) {
+        return values;
+    }
+    std::lock_guard guard(FileLock());
+    const detail::IniText ini = Load(file);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        values[i] = text::CutChars(ini.Find(section, entries[i]).value_or(std::string{}), kMaxIniValueChars);
+    }
+    return values;
+}
+
 bool WriteIniValue(std::string_view section, std::string_view entry, std::string_view value, const std::string& file) {
     return EditFile(file, [&](detail::IniText& ini) {
         ini.Set(section, entry, OneLine(value));

@@ -19,6 +19,11 @@ inline constexpr std::size_t kMaxIniValueChars = 1024;
 std::string ReadIniValue(std::string_view section, std::string_view entry, std::string_view defaultValue,
                          const std::string& file);
 
+// The values of several entries of one section from one read of the file, each as ReadIniValue answers it
+// with an empty default.
+std::vector<std::string> ReadIniValues(std::string_view section, const std::vector<std::string>& entries,
+                                       const std::string& file);
+
 // Sets the entry, creating the section and the file as needed; the value is written without trailing blanks.
 // Answers false, leaving the file as it was, when it cannot be written (read-only file or folder).
 bool WriteIniValue(std::string_view section, std::string_view entry, std::string_view value, const std::string& file);

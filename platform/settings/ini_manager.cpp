@@ -50,14 +50,16 @@ void IniManager::Setup(std::string_view fileName, int kind, int root) {
     std::lock_guard guard(lock_);
     fileName_ = text::CutChars(fileName, kMaxFileNameChars);
     LoadPreserved();
-    sectors_.clear();
     int count = WholeNumber(ReadValue(kBookkeeping, kSectors, ""));
     if (count < 0 || count > kMaxSectors) {
         count = 0;
     }
+    // The items in one read of the file, as Shutdown writes them in one rewrite.
+    std::vector<std::string> entries;
     for (int n = 1; n <= count; ++n) {
-        sectors_.push_back(ReadValue(kBookkeeping, SectorEntry(n), ""));
+        entries.push_back(SectorEntry(n));
     }
+    sectors_ = ReadIniValues(kBookkeeping, entries, fileName_);
 }
 
 void IniManager::Shutdown() {
