@@ -4,6 +4,7 @@
 #include "platform/text/locale.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/session_end.h"
 
 namespace platform::ui {
 
@@ -13,6 +14,8 @@ Application::Application(int& argc, char** argv) : app_(std::make_unique<QApplic
     // Every message box shows the installed captions; installing the Turkish texts again later is harmless.
     platform::text::InstallTurkishLocale();
     InstallErrorPresenter();
+    // From here on the end of the session closes the windows instead of killing the program.
+    InstallSessionEndBridge();
 }
 
 Application::~Application() {

@@ -7,7 +7,8 @@ namespace platform::ui {
 
 // The program's Qt application: sets the program icon as every window's default icon, installs the Turkish
 // texts (the message boxes' button captions among them), shows the error manager's messages as message boxes;
-// after a fatal message the error manager ends the program.
+// after a fatal message the error manager ends the program. The signals that end the desktop session close
+// the running windows (session_end.h).
 class Application {
 public:
     Application(int& argc, char** argv);

@@ -15,12 +15,14 @@
 #include "platform/ui/controller_window.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/resizer.h"
+#include "platform/ui/session_end.h"
 
 namespace platform::ui {
 
 namespace {
 
-int runningWindows = 0; // windows whose loop runs: a window opened meanwhile is modal
+// Windows whose loop runs, the outermost first: a window opened meanwhile is modal.
+std::vector<WindowController*> runningWindows;
 
 } // namespace
 
@@ -117,8 +119,12 @@ int WindowController::EventLoop() {
         ShowWindow();
     }
     running_ = true;
-    ++runningWindows;
+    runningWindows.push_back(this);
     queue_.push_front(Event{EventKind::OpenWindow, {}, 0, {}, 0});
+    if (SessionEnding()) {
+        // The session ended before this loop ran: the window opens only to close again.
+        queue_.push_back(Event{EventKind::CloseWindow, {}, 0, {}, 0});
+    }
     while (!closing_) {
         if (queue_.empty()) {
             QEventLoop wait;
@@ -135,7 +141,7 @@ int WindowController::EventLoop() {
         queue_.pop_front();
         Dispatch(event);
     }
-    --runningWindows;
+    std::erase(runningWindows, this);
     running_ = false;
     return kLevelGoOn;
 }
@@ -221,6 +227,13 @@ void WindowController::PostClose() {
     Post(EventKind::CloseWindow);
 }
 
+void WindowController::CloseRunningWindows() {
+    const std::vector<WindowController*> windows = runningWindows;
+    for (auto window = windows.rbegin(); window != windows.rend(); ++window) {
+        (*window)->PostClose();
+    }
+}
+
 void WindowController::OnUserClose() {
     PostClose();
 }
@@ -236,7 +249,7 @@ void WindowController::AttachButtonAction(std::string_view control, int response
 }
 
 void WindowController::ShowWindow() {
-    if (runningWindows > 0) {
+    if (!runningWindows.empty()) {
         window_->setWindowModality(Qt::ApplicationModal);
     }
     window_->show();

@@ -68,6 +68,9 @@ public:
     // Pressing a button: posts Accepted when the control exists and is enabled.
     void PressButton(std::string_view control);
     void PostClose();
+    // Posts the close event to every window whose loop runs, the innermost first: each then closes as on
+    // the user's close, and a window that opened another one closes once that one has returned.
+    static void CloseRunningWindows();
     // The event being handled (kind None outside the loop).
     const Event& CurrentEvent() const { return current_; }
     std::size_t PendingEvents() const { return queue_.size(); }

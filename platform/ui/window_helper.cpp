@@ -8,6 +8,7 @@
 
 #include "platform/os/paths.h"
 #include "platform/ui/qt_text.h"
+#include "platform/ui/session_end.h"
 #include "platform/ui/window_controller.h"
 
 namespace platform::ui {
@@ -101,7 +102,8 @@ void WindowHelper::Setup(WindowController& window, bool closeOnSessionEnd) {
     if (!closeOnSessionEnd) {
         return;
     }
-    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { window_->PostClose(); });
+    // Where a session manager asks first, it ends the session the way the session's signals do.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [] { EndSession(); });
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { window_->PostClose(); });
 }
 

@@ -19,7 +19,8 @@ public:
     // The channel name of the check, for a user and a program file name.
     static std::string ChannelName(std::string_view user, std::string_view programFile);
 
-    // closeOnSessionEnd: the window gets a close event when the desktop session ends.
+    // closeOnSessionEnd: the session manager's commit-data request ends the session (session_end.h), so the
+    // window closes; the session's signals close every running window in any case.
     void Setup(WindowController& window, bool closeOnSessionEnd);
 
 private:

@@ -5,39 +5,16 @@
 #include "core/data/file_managers.h"
 #include "core/data/globals.h"
 #include "core/windows/main_window.h"
+#include "paint_mark.h"
 #include "platform/os/paths.h"
 #include "platform/settings/deployment.h"
 #include "platform/settings/ini_manager.h"
 #include "platform/text/locale.h"
 
 #include <QApplication>
-#include <QEvent>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-
-namespace {
-
-class PaintRecorder : public QObject {
-public:
-    explicit PaintRecorder(std::string file) : file_(std::move(file)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !seen_) {
-            seen_ = true;
-            std::ofstream(file_, std::ios::app) << "painted\n";
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::string file_;
-    bool seen_ = false;
-};
-
-} // namespace
 
 int main(int argc, char** argv) {
     if (argc < 4) {
@@ -55,7 +32,7 @@ int main(int argc, char** argv) {
     BuildFileManagers();
     Glo.RunMany = static_cast<std::uint8_t>(std::atoi(argv[3]));
     MainWindow window(std::string(argv[1]) + platform::os::kSeparator);
-    PaintRecorder recorder(argv[2]);
+    FirstPaintMark recorder(argv[2]);
     window.Window()->installEventFilter(&recorder);
     window.Execute();
     platform::settings::SetGlobalIniManager(nullptr);

@@ -1,0 +1,95 @@
+// The end of the desktop session seen from outside the console: a real process on a program folder of its
+// own gets SIGTERM or SIGHUP while its main window runs, and leaves through its normal stop steps.
+
+#include "platform/settings/ini_file.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kUnset = "<none>";
+
+class SessionEndTest : public testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "tavlo-session-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+        fs::create_directories(root_ / "ABC" / "FENTAL" / "2021");
+        // The program folder is the executable's: the console's files are made in the temporary folder. A
+        // file name of its own keeps the running-copy check from finding another console.
+        program_ = root_ / ("tavlo-" + root_.filename().string().substr(std::string("tavlo-session-").size()));
+        fs::copy_file(TAVLO_SESSION_END_PROBE, program_);
+        const fs::path deployment = root_ / "tavlo-deployment.ini";
+        std::ofstream(deployment) << "[Deployment]\nOwnerName=oturum-testi\nSupportEmail=destek@example.com\n";
+        fs::permissions(deployment, fs::perms::owner_read | fs::perms::owner_write);
+    }
+    void TearDown() override {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished(10000);
+        }
+        std::error_code ignored;
+        fs::remove_all(root_, ignored);
+    }
+
+    void Start() {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("TAVLO_DEPLOYMENT");
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("TAVLO_PAINT_MARK", QString::fromStdString((root_ / "painted").string()));
+        process_.setProcessEnvironment(environment);
+        process_.setWorkingDirectory(QString::fromStdString(root_.string()));
+        process_.start(QString::fromStdString(program_.string()), {});
+    }
+
+    bool WaitForWindow() const {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!fs::exists(root_ / "painted") && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return fs::exists(root_ / "painted");
+    }
+
+    std::string Setting(const char* section, const char* entry) const {
+        return platform::settings::ReadIniValue(section, entry, kUnset, (root_ / "tavlo.INI").string());
+    }
+
+    fs::path root_;
+    fs::path program_;
+    QProcess process_;
+};
+
+TEST_P(SessionEndTest, SignalClosesTheWindowAndTheStopStepsRun) {
+    Start();
+    ASSERT_TRUE(WaitForWindow()) << process_.readAllStandardError().toStdString();
+    EXPECT_FALSE(fs::exists(root_ / "tavlo.INI") && Setting("Main", "XPos") != kUnset)
+        << "the position is written only when the window closes";
+    ASSERT_EQ(::kill(static_cast<pid_t>(process_.processId()), GetParam()), 0);
+    ASSERT_TRUE(process_.waitForFinished(30000));
+    EXPECT_EQ(process_.exitStatus(), QProcess::NormalExit) << process_.readAllStandardError().toStdString();
+    EXPECT_EQ(process_.exitCode(), 0);
+    for (const char* entry : {"XPos", "YPos", "Width", "Height"}) {
+        EXPECT_NE(Setting("Main", entry), kUnset) << entry;
+    }
+    EXPECT_EQ(Setting("Preserved", "Glo:RunMany"), "0");
+    EXPECT_NE(Setting("Preserved", "Glo:BUTIL_Path"), kUnset);
+    EXPECT_EQ(Setting("Main", "sz::List_Zoom"), "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SessionEndTest, testing::Values(SIGTERM, SIGHUP),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return info.param == SIGTERM ? std::string("Term") : std::string("Hangup");
+                         });
+
+} // namespace
