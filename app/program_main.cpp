@@ -4,6 +4,7 @@
 #include "core/data/globals.h"
 #include "platform/os/paths.h"
 #include "platform/settings/deployment.h"
+#include "platform/signature/signature.h"
 #include "platform/text/locale.h"
 
 namespace {
@@ -19,8 +20,11 @@ bool LoadDeploymentOrTell() {
                                                     result.error,
                                                     platform::store::MessageIcon::Exclamation,
                                                     {platform::text::Button::Ok}});
+        return false;
     }
-    return result.ok;
+    // Modules and downloaded programs are verified against the deployment's roots from the first check on.
+    platform::signature::SetTrustedRoots(Deployment().trustedRoots);
+    return true;
 }
 
 } // namespace
