@@ -62,6 +62,26 @@ TEST_F(ListZoomTest, EachZoomScalesThePresentValues) {
     EXPECT_EQ(zoom.GetSteps(), -3);
 }
 
+// 8 to 9 points is a factor of 9/8, which puts these values exactly on a half: each goes up, away from
+// zero, neither cut off nor rounded to the even neighbour.
+TEST(ListZoomRounding, HalvesRoundAwayFromZero) {
+    WindowController window(ZoomWindow(8));
+    auto* list = window.ControlAs<BrowseList>("?LIST");
+    list->SetColumns({"Firma Adı", "Kod"}, {36, 44});
+    list->SetRowHeight(12);
+    list->SetStyle(1, RowStyle{"DejaVu Sans", 4, 400, -1, -1, -1, -1});
+    list->SetStyle(2, RowStyle{"DejaVu Sans", 20, 400, -1, -1, -1, -1});
+    ListZoomClass zoom;
+    zoom.Init(window, "?LIST");
+    zoom.ZoomSteps(1);
+    ASSERT_EQ(Points(list), 9);
+    EXPECT_EQ(list->columnWidth(0), 41); // 40.5
+    EXPECT_EQ(list->columnWidth(1), 50); // 49.5
+    EXPECT_EQ(list->RowHeight(), 14);    // 13.5
+    EXPECT_EQ(list->Style(1).size, 5);   // 4.5
+    EXPECT_EQ(list->Style(2).size, 23);  // 22.5
+}
+
 TEST_F(ListZoomTest, AColumnFilterKeepsExcludedColumns) {
     FirstColumnZoom zoom;
     zoom.Init(window, "?LIST");
