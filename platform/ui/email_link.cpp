@@ -30,7 +30,13 @@ std::string EmailLink::Target() const {
         return {};
     }
     const QString text = field_->text().trimmed();
-    return text.contains(QLatin1Char('@')) ? "mailto:" + text.toStdString() : std::string();
+    if (text.contains(QLatin1Char('@'))) {
+        return "mailto:" + text.toStdString();
+    }
+    // Otherwise the link's target is the text itself, when it is a link at all ("https://..."); a text
+    // that names no scheme is no link and opens nothing.
+    const QUrl url(text, QUrl::StrictMode);
+    return url.isValid() && !url.scheme().isEmpty() && !url.host().isEmpty() ? text.toStdString() : std::string();
 }
 
 bool EmailLink::Follow() const {

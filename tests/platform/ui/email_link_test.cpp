@@ -35,10 +35,15 @@ TEST(EmailLink, CtrlClickOpensTheAddressAsAMailLink) {
     QTest::mouseClick(field, Qt::LeftButton, Qt::ControlModifier);
     EXPECT_EQ(handler.opened, std::vector<std::string>{"mailto:destek@example.com"});
 
+    // Without "@" the target is the text itself, when it is a link; a plain text opens nothing.
+    QDesktopServices::setUrlHandler("https", &handler, "Open");
+    window.SetText("?ENTRY", "https://destek.example.com/");
+    QTest::mouseClick(field, Qt::LeftButton, Qt::ControlModifier);
     window.SetText("?ENTRY", "adres yok");
     QTest::mouseClick(field, Qt::LeftButton, Qt::ControlModifier);
-    EXPECT_EQ(handler.opened.size(), 1u) << "a text without @ opens nothing";
+    EXPECT_EQ(handler.opened, (std::vector<std::string>{"mailto:destek@example.com", "https://destek.example.com/"}));
     EXPECT_EQ(link.Target(), "");
+    QDesktopServices::unsetUrlHandler("https");
     QDesktopServices::unsetUrlHandler("mailto");
 }
 
