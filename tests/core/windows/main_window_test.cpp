@@ -9,6 +9,7 @@
 #include "platform/settings/ini_manager.h"
 #include "platform/text/chars.h"
 #include "platform/ui/browse_list.h"
+#include "platform/ui/controller_window.h"
 #include "program_folder.h"
 #include "window_script.h"
 
@@ -16,6 +17,7 @@
 #include <QDate>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QScreen>
@@ -262,6 +264,14 @@ TEST_F(MainWindowTest, SetupWritesTheGlobalsAndTheStatusBar) {
                         EXPECT_TRUE(shown == regional.toString(minute, form).toStdString() ||
                                     shown == regional.toString(minute.addSecs(-60), form).toStdString())
                             << shown;
+                        // Hours and minutes fit the zone of 25 dialog units; a 12-hour designator may not.
+                        if (!form.contains(QLatin1Char('a'), Qt::CaseInsensitive)) {
+                            const QLabel* zone =
+                                static_cast<platform::ui::ControllerWindow*>(window.Window())->StatusZone(3);
+                            ASSERT_NE(zone, nullptr);
+                            EXPECT_LE(zone->fontMetrics().horizontalAdvance(zone->text()), zone->contentsRect().width())
+                                << shown;
+                        }
                         EXPECT_EQ(window.Timer(), 8);
                         EXPECT_EQ(window.Text("?HEDEF"), Root().string());
                         EXPECT_EQ(window.Text("?LOC:EPOSTA"), "destek@example.com");
