@@ -1,15 +1,18 @@
 // The end of the session inside one process of its own (the flag it sets lasts as long as the process): the
-// application object, a window that opened another one, and in that one a question box waiting for the
-// user. SIGTERM must answer the box as closing it does and close both windows, the inner one first; a
-// window whose loop starts after the signal closes as soon as it opened. Each step is printed.
+// application object, a window that opened another one, and in that one a question box (argument "box")
+// or a popup list (argument "popup") waiting for the user. SIGTERM must close the box or the popup as the
+// user's Escape does and close both windows, the inner one first; a window whose loop starts after the
+// signal closes as soon as it opened. Each step is printed.
 #include <QMessageBox>
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
 #include <functional>
+#include <string_view>
 
 #include "platform/ui/application.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/popup.h"
 #include "platform/ui/window_controller.h"
 
 namespace {
@@ -48,9 +51,14 @@ private:
     std::function<void()> onOpen_;
 };
 
-void SignalOnceTheBoxShows() {
+void SignalOnceItWaits() {
     auto* poll = new QTimer(qApp);
     QObject::connect(poll, &QTimer::timeout, poll, [poll] {
+        if (QApplication::activePopupWidget() != nullptr) {
+            poll->stop();
+            std::raise(SIGTERM);
+            return;
+        }
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (qobject_cast<QMessageBox*>(widget) != nullptr && widget->isVisible()) {
                 poll->stop();
@@ -62,6 +70,17 @@ void SignalOnceTheBoxShows() {
     poll->start(10);
 }
 
+void WaitForTheUser(bool popup) {
+    SignalOnceItWaits();
+    if (popup) {
+        std::printf("chosen=%d\n", ShowPopup({PopupItem("Güncelleme Kontrolü"), PopupItem("Devir")}));
+        return;
+    }
+    const Button answer =
+        ShowMessage("Devam etmek ister misiniz?", "Soru", MessageIcon::Question, MessageButtons::YesNo);
+    std::printf("answer=%s\n", answer == platform::text::Button::Yes ? "yes" : "no");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -71,13 +90,9 @@ int main(int argc, char** argv) {
     Application application(argc, argv);
     // Should the bridge fail, the process must still end for the test to see it.
     QTimer::singleShot(20000, [] { std::_Exit(3); });
-    Window owner("owner", [] {
-        Window inner("inner", [] {
-            SignalOnceTheBoxShows();
-            const Button answer =
-                ShowMessage("Devam etmek ister misiniz?", "Soru", MessageIcon::Question, MessageButtons::YesNo);
-            std::printf("answer=%s\n", answer == platform::text::Button::Yes ? "yes" : "no");
-        });
+    const bool popup = argc > 1 && std::string_view(argv[1]) == "popup";
+    Window owner("owner", [popup] {
+        Window inner("inner", [popup] { WaitForTheUser(popup); });
         std::printf("inner response=%d\n", inner.Execute());
     });
     std::printf("owner response=%d\n", owner.Execute());

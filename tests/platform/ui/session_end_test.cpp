@@ -5,22 +5,29 @@
 namespace ui_test {
 namespace {
 
-TEST(SessionEnd, SignalAnswersTheWaitingBoxAndClosesEveryRunningWindowInnermostFirst) {
-    QProcess probe;
-    probe.start(QStringLiteral(SESSION_END_PROBE));
-    ASSERT_TRUE(probe.waitForFinished(30000));
-    EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(probe.exitCode(), 0) << probe.readAllStandardError().toStdString();
-    EXPECT_EQ(QString::fromUtf8(probe.readAllStandardOutput()).toStdString(), "owner opened\n"
-                                                                              "inner opened\n"
-                                                                              "answer=no\n"
-                                                                              "inner closes\n"
-                                                                              "inner response=2\n"
-                                                                              "owner closes\n"
-                                                                              "owner response=2\n"
-                                                                              "later opened\n"
-                                                                              "later closes\n"
-                                                                              "later response=2\n");
+// The box is answered as its Escape answers (No), the popup closes without a choice (0).
+TEST(SessionEnd, SignalClosesWhatWaitsForTheUserAndEveryRunningWindowInnermostFirst) {
+    struct Case {
+        const char* mode;
+        const char* closed;
+    };
+    for (const Case& c : {Case{"box", "answer=no\n"}, Case{"popup", "chosen=0\n"}}) {
+        QProcess probe;
+        probe.start(QStringLiteral(SESSION_END_PROBE), {QString::fromLatin1(c.mode)});
+        ASSERT_TRUE(probe.waitForFinished(30000)) << c.mode;
+        EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit) << c.mode;
+        EXPECT_EQ(probe.exitCode(), 0) << c.mode << " " << probe.readAllStandardError().toStdString();
+        EXPECT_EQ(QString::fromUtf8(probe.readAllStandardOutput()).toStdString(), std::string("owner opened\n"
+                                                                                              "inner opened\n") +
+                                                                                      c.closed +
+                                                                                      "inner closes\n"
+                                                                                      "inner response=2\n"
+                                                                                      "owner closes\n"
+                                                                                      "owner response=2\n"
+                                                                                      "later opened\n"
+                                                                                      "later closes\n"
+                                                                                      "later response=2\n");
+    }
 }
 
 } // namespace
