@@ -20,16 +20,26 @@ constexpr std::string_view kTurkishCaptions = "&Tamam,&Evet,&Hayır,&Durdur,D&ev
 constexpr std::array<std::string_view, 8> kDefaultCaptions = {"&OK",    "&Yes",    "&No",     "&Abort",
                                                               "&Retry", "&Ignore", "&Cancel", "&Help"};
 
+// Characters below this code point are two UTF-8 bytes at most; their weights are looked up directly, so
+// the comparisons the record store makes for every key step never search the code page for ASCII or for
+// the Turkish letters.
+constexpr char32_t kDirectChars = 0x800;
+
 // Tables indexed by Windows-1254 code, filled before any window opens and only read afterwards.
 struct LocaleTables {
     std::array<int, kCodes> weight{};
     std::array<unsigned char, kCodes> upper{};
     std::array<unsigned char, kCodes> lower{};
+    // Weight of each character below kDirectChars, as it is and under its upper-case pair; derived again
+    // whenever the weights or the pairs change.
+    std::array<int, kDirectChars> directWeight{};
+    std::array<int, kDirectChars> directNoCaseWeight{};
     std::array<std::string, 8> captions;
 
     LocaleTables() {
         ResetCollation();
         ResetCasePairs();
+        DeriveDirectWeights();
         std::copy(kDefaultCaptions.begin(), kDefaultCaptions.end(), captions.begin());
     }
     void ResetCollation() {
@@ -44,6 +54,22 @@ struct LocaleTables {
         for (unsigned char c = 'a'; c <= 'z'; ++c) {
             upper[c] = static_cast<unsigned char>(c - 'a' + 'A');
             lower[c - 'a' + 'A'] = c;
+        }
+    }
+    // Characters outside the code page sort after all of it, among themselves by code point, so that
+    // distinct texts never compare equal.
+    int Weight(char32_t ch) const {
+        const int code = Cp1254Code(ch);
+        return code < 0 ? static_cast<int>(kCodes + ch) : weight[static_cast<std::size_t>(code)];
+    }
+    char32_t Upper(char32_t ch) const {
+        const int code = Cp1254Code(ch);
+        return code < 0 ? ch : Cp1254Char(upper[static_cast<std::size_t>(code)]);
+    }
+    void DeriveDirectWeights() {
+        for (char32_t ch = 0; ch < kDirectChars; ++ch) {
+            directWeight[ch] = Weight(ch);
+            directNoCaseWeight[ch] = Weight(Upper(ch));
         }
     }
 };
@@ -64,20 +90,38 @@ std::vector<int> CodesOf(std::string_view utf8) {
     return codes;
 }
 
-// Characters outside the code page sort after all of it, among themselves by code point, so that distinct
-// texts never compare equal.
 int Weight(char32_t ch) {
-    const int code = Cp1254Code(ch);
-    return code < 0 ? static_cast<int>(kCodes + ch) : Tables().weight[static_cast<std::size_t>(code)];
+    return Tables().Weight(ch);
 }
 
-template <typename Map> int CompareMapped(std::string_view a, std::string_view b, Map map) {
-    const int blank = Weight(' ');
+// The weight of the character at pos, moving pos past it. ASCII bytes and well-formed two-byte sequences
+// are read straight from direct; anything else goes through the full decoding and the code page.
+template <typename Map>
+int NextWeight(std::string_view s, std::size_t& pos, const std::array<int, kDirectChars>& direct, Map map) {
+    const auto lead = static_cast<unsigned char>(s[pos]);
+    if (lead < 0x80) {
+        ++pos;
+        return direct[lead];
+    }
+    // C2-DF: the leads of two-byte sequences that are not overlong.
+    if (lead >= 0xC2 && lead <= 0xDF && pos + 1 < s.size()) {
+        const auto next = static_cast<unsigned char>(s[pos + 1]);
+        if ((next & 0xC0) == 0x80) {
+            pos += 2;
+            return direct[(static_cast<char32_t>(lead & 0x1F) << 6) | (next & 0x3F)];
+        }
+    }
+    return Weight(map(NextChar(s, pos)));
+}
+
+template <typename Map>
+int CompareMapped(std::string_view a, std::string_view b, const std::array<int, kDirectChars>& direct, Map map) {
+    const int blank = direct[' '];
     std::size_t pa = 0;
     std::size_t pb = 0;
     while (pa < a.size() || pb < b.size()) {
-        const int wa = pa < a.size() ? Weight(map(NextChar(a, pa))) : blank;
-        const int wb = pb < b.size() ? Weight(map(NextChar(b, pb))) : blank;
+        const int wa = pa < a.size() ? NextWeight(a, pa, direct, map) : blank;
+        const int wb = pb < b.size() ? NextWeight(b, pb, direct, map) : blank;
         if (wa != wb) {
             return wa < wb ? -1 : 1;
         }
@@ -121,6 +165,7 @@ void InstallCollation(std::string_view utf8) {
     for (std::size_t i = 0; i < listed.size(); ++i) {
         tables.weight[static_cast<std::size_t>(listed[i])] = sorted[i];
     }
+    tables.DeriveDirectWeights();
 }
 
 void InstallCasePairs(std::string_view utf8) {
@@ -128,6 +173,7 @@ void InstallCasePairs(std::string_view utf8) {
     tables.ResetCasePairs();
     const auto comma = utf8.find(',');
     if (comma == std::string_view::npos) {
+        tables.DeriveDirectWeights();
         return;
     }
     const auto uppers = CodesOf(utf8.substr(0, comma));
@@ -139,6 +185,7 @@ void InstallCasePairs(std::string_view utf8) {
             tables.lower[static_cast<std::size_t>(uppers[i])] = static_cast<unsigned char>(lowers[i]);
         }
     }
+    tables.DeriveDirectWeights();
 }
 
 void InstallButtonCaptions(std::string_view utf8) {
@@ -159,8 +206,7 @@ void InstallTurkishLocale() {
 }
 
 char32_t UpperChar(char32_t ch) {
-    const int code = Cp1254Code(ch);
-    return code < 0 ? ch : Cp1254Char(Tables().upper[static_cast<std::size_t>(code)]);
+    return Tables().Upper(ch);
 }
 
 char32_t LowerChar(char32_t ch) {
@@ -169,11 +215,11 @@ char32_t LowerChar(char32_t ch) {
 }
 
 int Compare(std::string_view a, std::string_view b) {
-    return CompareMapped(a, b, Identity);
+    return CompareMapped(a, b, Tables().directWeight, Identity);
 }
 
 int CompareNoCase(std::string_view a, std::string_view b) {
-    return CompareMapped(a, b, UpperChar);
+    return CompareMapped(a, b, Tables().directNoCaseWeight, UpperChar);
 }
 
 bool EqualNoCase(std::string_view a, std::string_view b) {

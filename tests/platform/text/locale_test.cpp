@@ -1,5 +1,7 @@
 #include "platform/text/locale.h"
 
+#include "platform/text/chars.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -91,6 +93,78 @@ TEST_F(TurkishLocale, ComparesWithoutCaseUnderTheSamePairs) {
     EXPECT_GT(CompareNoCase("ÇAM", "cam"), 0);
 }
 
+// The characters of a text, each as its own text; a broken byte stands alone.
+std::vector<std::string> CharsOf(const std::string& text) {
+    std::vector<std::string> out;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t start = pos;
+        NextChar(text, pos);
+        out.push_back(text.substr(start, pos - start));
+    }
+    return out;
+}
+
+// What a comparison of whole texts must answer: the order of the first characters that differ, the shorter
+// text read as padded with blanks.
+int ByFirstDifference(const std::string& a, const std::string& b, int (*compare)(std::string_view, std::string_view)) {
+    const auto ca = CharsOf(a);
+    const auto cb = CharsOf(b);
+    for (std::size_t i = 0; i < std::max(ca.size(), cb.size()); ++i) {
+        const int sign = Sign(compare(i < ca.size() ? ca[i] : " ", i < cb.size() ? cb[i] : " "));
+        if (sign != 0) {
+            return sign;
+        }
+    }
+    return 0;
+}
+
+TEST_F(TurkishLocale, TextsCompareByTheirFirstDifferingCharacter) {
+    // One, two, three and four byte characters, one outside the code page, an overlong form and a stray lead
+    // byte, so that the two texts' byte positions drift apart ("ı" is two bytes, "I" one) before the
+    // difference that decides.
+    const std::vector<std::string> pieces = {"a", "A", "i", "I", "ı",      "İ",          "ş",        "Ş",    "z",
+                                             " ", "!", "€", "é", "\u4E2D", "\U0001F600", "\xC0\x80", "\xC3", "\x01"};
+    std::vector<std::string> texts = {""};
+    for (const auto& first : pieces) {
+        texts.push_back(first);
+        for (const auto& second : pieces) {
+            texts.push_back(first + second);
+        }
+    }
+    int mismatches = 0;
+    for (const auto& a : texts) {
+        for (const auto& b : texts) {
+            for (auto compare : {&Compare, &CompareNoCase}) {
+                if (Sign(compare(a, b)) != ByFirstDifference(a, b, compare) && ++mismatches <= 10) {
+                    ADD_FAILURE() << (compare == &Compare ? "Compare" : "CompareNoCase") << "(\"" << a << "\", \"" << b
+                                  << "\")";
+                }
+            }
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
+TEST_F(TurkishLocale, AsciiCharactersOutsideTheLettersKeepTheirCodeOrder) {
+    auto isLetter = [](int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    auto upper = [](int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; };
+    for (int c = 0; c < 0x80; ++c) {
+        for (int d = 0; d < 0x80; ++d) {
+            const std::string a(1, static_cast<char>(c));
+            const std::string b(1, static_cast<char>(d));
+            if (!isLetter(c) && !isLetter(d)) {
+                EXPECT_EQ(Sign(Compare(a, b)), Sign(c - d)) << c << " / " << d;
+            }
+            if (isLetter(c) && isLetter(d)) {
+                EXPECT_EQ(CompareNoCase(a, b) == 0, upper(c) == upper(d)) << c << " / " << d;
+            }
+            const std::string ua(1, static_cast<char>(upper(c)));
+            const std::string ub(1, static_cast<char>(upper(d)));
+            EXPECT_EQ(Sign(CompareNoCase(a, b)), Sign(Compare(ua, ub))) << c << " / " << d;
+        }
+    }
+}
+
 TEST_F(TurkishLocale, LabelsTheStandardButtons) {
     const struct {
         Button button;
@@ -110,15 +184,23 @@ TEST(Locale, AnotherCollationTextReordersTheListedCharacters) {
     EXPECT_LT(Compare("z", "y"), 0);
     EXPECT_LT(Compare("y", "x"), 0);
     EXPECT_LT(Compare("a", "x"), 0) << "unlisted characters keep their own codes";
+    EXPECT_GT(CompareNoCase("z", "y"), 0) << "compared as Z and Y, which are not listed";
+    InstallCollation("ZYX");
+    EXPECT_LT(CompareNoCase("z", "y"), 0);
+    EXPECT_LT(CompareNoCase("Ya", "xa"), 0);
     InstallTurkishLocale();
     EXPECT_LT(Compare("x", "z"), 0);
+    EXPECT_LT(CompareNoCase("x", "Z"), 0);
 }
 
 TEST(Locale, CasePairsWithAnAsciiLetterAreIgnored) {
     InstallCasePairs("İÇ,iç");
     EXPECT_EQ(Upper("iç"), "IÇ");
     EXPECT_EQ(Lower("İÇ"), "İç");
+    EXPECT_TRUE(EqualNoCase("iç", "IÇ"));
+    EXPECT_FALSE(EqualNoCase("ş", "Ş")) << "no longer paired";
     InstallTurkishLocale();
+    EXPECT_TRUE(EqualNoCase("ş", "Ş"));
 }
 
 } // namespace
