@@ -100,23 +100,33 @@ bool ChangedSinceRead(OpenFileState& open, const RecordSchema& schema, void* rec
     return true;
 }
 
-// A write as one unit: for a file BEGIN IMMEDIATE ... COMMIT, for a register a savepoint inside its long
-// transaction; undone when body or the end fails. Answers the engine's code.
-// The engine's message of a failure is kept in message before the rollback replaces it.
+// A write as one unit. For a file BEGIN IMMEDIATE ... COMMIT, undone when body or the end fails. A register
+// writes inside its long transaction, under its lock, and every body writes with a single statement, which
+// the engine undoes in full when it fails: so a failed write there leaves nothing behind without a savepoint
+// of its own. Answers the engine's code; the engine's message of a failure is kept in message before a
+// rollback replaces it.
 template <class Body> int InWriteTransaction(OpenFileState& open, std::string& message, Body body) {
-    const bool shared = open.shared != nullptr;
-    int rc = open.Db().Exec(shared ? "SAVEPOINT write" : "BEGIN IMMEDIATE");
+    if (open.shared != nullptr) {
+        int rc = body();
+        if (rc != SQLITE_OK) {
+            message = open.Db().Message();
+        } else {
+            open.NoteWrite();
+        }
+        return rc;
+    }
+    int rc = open.Db().Exec("BEGIN IMMEDIATE");
     if (rc != SQLITE_OK) {
         message = open.Db().Message();
         return rc;
     }
     rc = body();
     if (rc == SQLITE_OK) {
-        rc = open.Db().Exec(shared ? "RELEASE write" : "COMMIT");
+        rc = open.Db().Exec("COMMIT");
     }
     if (rc != SQLITE_OK) {
         message = open.Db().Message();
-        open.Db().Exec(shared ? "ROLLBACK TO write; RELEASE write" : "ROLLBACK");
+        open.Db().Exec("ROLLBACK");
     } else {
         open.NoteWrite();
     }

@@ -18,8 +18,8 @@ namespace platform::store {
 //
 // The engine walks every page of an in-memory database at each commit (none is ever written out), which
 // would make each write cost the size of the register. So the connection keeps one transaction open, each
-// write runs in a savepoint inside it, and the transaction is committed only every kWritesPerCommit
-// writes, which bounds the memory its rollback journal holds.
+// write is one statement inside it (which the engine undoes on its own when it fails), and the transaction
+// is committed only every kWritesPerCommit writes, which bounds the memory its rollback journal holds.
 struct SharedTable {
     std::mutex lock;
     std::atomic<std::uint64_t> changes{0}; // writes so far, so a walk can tell that its read-ahead is stale

@@ -115,6 +115,28 @@ TEST_F(WalkTest, DeletingTheRecordLastReadKeepsTheWalkGoing) {
     EXPECT_EQ(file.Records(), 0);
 }
 
+TEST_F(WalkTest, RefusedAddLeavesTheWalkAndTheRecordLastReadAsTheyWere) {
+    file.SetOrder("YIL:Key");
+    const Strings all = Walk();
+    ASSERT_EQ(all.size(), 12u);
+    // As the rebuild meets a second folder name its key takes for the first: the add is refused between
+    // two reads, and the delete that follows still takes the record read, not the one refused.
+    Strings seen;
+    file.SetOrder("YIL:Key");
+    while (file.ReadNext() == kNoError) {
+        seen.push_back(Current());
+        const std::string firm = year.FIRMAAD;
+        const std::string module = year.PRGAD;
+        const std::string name = year.AD;
+        ASSERT_EQ(Add(platform::text::Upper(firm), platform::text::Lower(module), name + "  "),
+                  platform::store::kDuplicateKey)
+            << seen.back();
+        ASSERT_EQ(file.DeleteRecord(), kNoError) << seen.back();
+    }
+    EXPECT_EQ(seen, all);
+    EXPECT_EQ(file.Records(), 0);
+}
+
 TEST_F(WalkTest, ThousandsOfWritesKeepEveryRowAndRefuseEveryDuplicate) {
     // Enough writes to cross the register's periodic commits more than once.
     constexpr int kRows = 9000;
