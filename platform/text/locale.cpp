@@ -94,10 +94,16 @@ int Weight(char32_t ch) {
     return Tables().Weight(ch);
 }
 
+// Any other character: the full decoding and the code page. Kept out of line, so that the table lookups
+// of NextWeight stay inline in the comparison loop.
+template <typename Map> [[gnu::noinline]] int DecodedWeight(std::string_view s, std::size_t& pos, Map map) {
+    return Weight(map(NextChar(s, pos)));
+}
+
 // The weight of the character at pos, moving pos past it. ASCII bytes and well-formed two-byte sequences
-// are read straight from direct; anything else goes through the full decoding and the code page.
+// are read straight from direct.
 template <typename Map>
-int NextWeight(std::string_view s, std::size_t& pos, const std::array<int, kDirectChars>& direct, Map map) {
+inline int NextWeight(std::string_view s, std::size_t& pos, const std::array<int, kDirectChars>& direct, Map map) {
     const auto lead = static_cast<unsigned char>(s[pos]);
     if (lead < 0x80) {
         ++pos;
@@ -111,14 +117,20 @@ int NextWeight(std::string_view s, std::size_t& pos, const std::array<int, kDire
             return direct[(static_cast<char32_t>(lead & 0x1F) << 6) | (next & 0x3F)];
         }
     }
-    return Weight(map(NextChar(s, pos)));
+    return DecodedWeight(s, pos, map);
 }
 
 template <typename Map>
 int CompareMapped(std::string_view a, std::string_view b, const std::array<int, kDirectChars>& direct, Map map) {
     const int blank = direct[' '];
+    // Keys of one register share long ASCII prefixes ("FIRMA12" and "FIRMA13"): equal bytes below 0x80 are
+    // equal characters, and up to the first other byte both texts stand at the same place.
     std::size_t pa = 0;
-    std::size_t pb = 0;
+    const std::size_t common = std::min(a.size(), b.size());
+    while (pa < common && a[pa] == b[pa] && static_cast<unsigned char>(a[pa]) < 0x80) {
+        ++pa;
+    }
+    std::size_t pb = pa;
     while (pa < a.size() || pb < b.size()) {
         const int wa = pa < a.size() ? NextWeight(a, pa, direct, map) : blank;
         const int wb = pb < b.size() ? NextWeight(b, pb, direct, map) : blank;
