@@ -32,6 +32,11 @@ struct CursorState {
     std::int64_t anchorId = 0;
     bool hasLast = false;
 
+    // The walk's statements on the connection of open `walksSerial`, one per step shape (WalkIndex), prepared
+    // at first use; cleared when the order changes.
+    std::vector<sqlite3_stmt*> walks;
+    std::uint64_t walksSerial = 0;
+
     std::deque<Row> ahead;
     bool aheadForward = true;
     std::uint64_t aheadGeneration = 0;
@@ -80,6 +85,7 @@ void Cursor::UseOrder(const KeyDefinition* key, bool unknown) {
     s.key = key;
     s.unknownKey = unknown;
     s.keyFields.clear();
+    s.walks.clear();
     s.rangeFields = 0;
     s.Forget();
     s.atEdge = true;
@@ -158,11 +164,31 @@ int Cursor::Previous() {
 
 namespace {
 
+constexpr std::size_t kBounds = 3;
+
+std::size_t WalkIndex(std::size_t eqCount, Bound bound, bool forward) {
+    return (eqCount * kBounds + static_cast<std::size_t>(bound)) * 2 + (forward ? 1 : 0);
+}
+
+// The statement of one step shape of the walk: the first eqCount key components equal, then bound.
+sqlite3_stmt* WalkStatement(OpenFileState& open, CursorState& s, const RecordSchema& schema, std::size_t eqCount,
+                            Bound bound, bool forward) {
+    if (s.walksSerial != open.serial || s.walks.empty()) {
+        s.walks.assign(WalkIndex(s.keyFields.size() + 1, Bound::None, false), nullptr);
+        s.walksSerial = open.serial;
+    }
+    sqlite3_stmt*& slot = s.walks[WalkIndex(eqCount, bound, forward)];
+    if (slot == nullptr) {
+        slot = open.Db().Prepare(WalkSql(schema, s.key, eqCount, bound, forward));
+    }
+    return slot;
+}
+
 // Runs one step of the walk and appends what it finds to rows.
-int RunStep(OpenFileState& open, const RecordSchema& schema, const KeyDefinition* key, std::size_t eqCount, Bound bound,
+int RunStep(OpenFileState& open, CursorState& s, const RecordSchema& schema, std::size_t eqCount, Bound bound,
             bool forward, const std::vector<Value>& key_values, std::int64_t anchorId, std::size_t limit,
             std::deque<Row>& rows) {
-    sqlite3_stmt* statement = open.Db().Prepare(WalkSql(schema, key, eqCount, bound, forward));
+    sqlite3_stmt* statement = WalkStatement(open, s, schema, eqCount, bound, forward);
     if (statement == nullptr) {
         return kSystemError;
     }
@@ -193,7 +219,7 @@ int Cursor::Refill(OpenFileState& open, bool forward) {
     const RecordSchema& schema = *file_.schema_;
     s.ahead.clear();
     if (s.atEdge && !s.hasLast) {
-        return RunStep(open, schema, s.key, s.rangeFields, Bound::None, forward, s.rangeValues, 0, s.batch, s.ahead);
+        return RunStep(open, s, schema, s.rangeFields, Bound::None, forward, s.rangeValues, 0, s.batch, s.ahead);
     }
     // Not read yet from StartAt: every record with the key value itself counts, in either direction.
     std::int64_t anchorId =
@@ -202,8 +228,7 @@ int Cursor::Refill(OpenFileState& open, bool forward) {
     std::size_t components = s.keyFields.size();
     for (std::size_t eq = components + 1; eq-- > s.rangeFields && s.ahead.size() < s.batch;) {
         Bound bound = eq == components ? Bound::RowId : Bound::Component;
-        int rc =
-            RunStep(open, schema, s.key, eq, bound, forward, s.anchorKey, anchorId, s.batch - s.ahead.size(), s.ahead);
+        int rc = RunStep(open, s, schema, eq, bound, forward, s.anchorKey, anchorId, s.batch - s.ahead.size(), s.ahead);
         if (rc != kNoError) {
             return rc;
         }

@@ -45,8 +45,24 @@ int FirstRow(sqlite3_stmt* statement, const RecordSchema& schema, Row& row) {
     return rc;
 }
 
+// The statement in slot, prepared from sql() on first use.
+template <class Sql> sqlite3_stmt* Prepared(OpenFileState& open, sqlite3_stmt*& slot, Sql sql) {
+    if (slot == nullptr) {
+        slot = open.Db().Prepare(sql());
+    }
+    return slot;
+}
+
+// The statement of one key in slots (one per key of schema), prepared from sql() on first use.
+template <class Sql>
+sqlite3_stmt* PreparedForKey(OpenFileState& open, std::vector<sqlite3_stmt*>& slots, const RecordSchema& schema,
+                             const KeyDefinition& key, Sql sql) {
+    slots.resize(schema.keys.size(), nullptr);
+    return Prepared(open, slots[static_cast<std::size_t>(&key - schema.keys.data())], sql);
+}
+
 int SelectById(OpenFileState& open, const RecordSchema& schema, std::int64_t id, Row& row) {
-    sqlite3_stmt* statement = open.Db().Prepare(SelectByIdSql(schema));
+    sqlite3_stmt* statement = Prepared(open, open.statements.selectById, [&] { return SelectByIdSql(schema); });
     if (statement == nullptr) {
         return sqlite3_errcode(open.Db().Handle());
     }
@@ -67,7 +83,9 @@ std::vector<Value> KeyValues(const RecordSchema& schema, const KeyDefinition& ke
 std::string ConflictingKey(OpenFileState& open, const RecordSchema& schema, const std::vector<Value>& values,
                            std::int64_t id) {
     for (const auto& key : schema.keys) {
-        sqlite3_stmt* statement = key.options.unique ? open.Db().Prepare(ConflictSql(key, schema)) : nullptr;
+        sqlite3_stmt* statement = key.options.unique ? PreparedForKey(open, open.statements.conflict, schema, key,
+                                                                      [&] { return ConflictSql(key, schema); })
+                                                     : nullptr;
         if (statement == nullptr) {
             continue;
         }
@@ -160,7 +178,8 @@ int FileManager::TryFetch(std::string_view keyLabel) {
         return open_ ? errorCode_ : Fail(kNotOpen, {});
     }
     auto guard = open_->Lock();
-    sqlite3_stmt* statement = open_->Db().Prepare(FetchSql(*schema_, *key));
+    sqlite3_stmt* statement =
+        PreparedForKey(*open_, open_->statements.fetch, *schema_, *key, [&] { return FetchSql(*schema_, *key); });
     if (statement == nullptr) {
         return Fail(kSystemError, AnswerText(kSystemError, open_->Db().Message()));
     }
@@ -169,7 +188,8 @@ int FileManager::TryFetch(std::string_view keyLabel) {
     for (const auto& field : schema_->fields) {
         values.push_back(FieldValue(field, record_));
     }
-    BindAll(statement, KeyValues(*schema_, *key, values));
+    const std::vector<Value> keyValues = KeyValues(*schema_, *key, values);
+    BindAll(statement, keyValues);
     Row row;
     return TakeFirstRow(FirstRow(statement, *schema_, row), row);
 }
@@ -183,7 +203,7 @@ int FileManager::TryAdd() {
     errorKey_.clear();
     std::string message;
     int rc = InWriteTransaction(*open_, message, [&] {
-        sqlite3_stmt* statement = open_->Db().Prepare(InsertSql(*schema_));
+        sqlite3_stmt* statement = Prepared(*open_, open_->statements.insert, [&] { return InsertSql(*schema_); });
         if (statement == nullptr) {
             return sqlite3_errcode(open_->Db().Handle());
         }
@@ -236,7 +256,7 @@ int FileManager::TryPut() {
             changedElsewhere = true;
             return SQLITE_ABORT;
         }
-        sqlite3_stmt* statement = open_->Db().Prepare(UpdateSql(*schema_));
+        sqlite3_stmt* statement = Prepared(*open_, open_->statements.update, [&] { return UpdateSql(*schema_); });
         if (statement == nullptr) {
             return sqlite3_errcode(open_->Db().Handle());
         }
@@ -270,7 +290,7 @@ int FileManager::DeleteRecord() {
     bool gone = false;
     std::string message;
     int rc = InWriteTransaction(*open_, message, [&] {
-        sqlite3_stmt* statement = open_->Db().Prepare(DeleteByIdSql());
+        sqlite3_stmt* statement = Prepared(*open_, open_->statements.deleteById, [] { return DeleteByIdSql(); });
         if (statement == nullptr) {
             return sqlite3_errcode(open_->Db().Handle());
         }
@@ -310,7 +330,7 @@ std::int64_t FileManager::Records() {
         return 0;
     }
     auto guard = open_->Lock();
-    sqlite3_stmt* statement = open_->Db().Prepare(CountSql());
+    sqlite3_stmt* statement = Prepared(*open_, open_->statements.count, [] { return CountSql(); });
     if (statement == nullptr) {
         return 0;
     }

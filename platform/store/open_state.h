@@ -26,6 +26,19 @@ struct OpenFileState {
     Database& Db() { return shared ? shared->db : ownDb; }
     std::uint64_t ownWrites = 0; // writes through this connection (files)
 
+    // The record operations' statements on this open's connection, prepared at first use. The connection
+    // keeps them prepared for its life, which is at least this open's, so an operation never builds or
+    // looks up their text again.
+    struct Statements {
+        sqlite3_stmt* insert = nullptr;
+        sqlite3_stmt* update = nullptr;
+        sqlite3_stmt* selectById = nullptr;
+        sqlite3_stmt* deleteById = nullptr;
+        sqlite3_stmt* count = nullptr;
+        std::vector<sqlite3_stmt*> fetch;    // by key index
+        std::vector<sqlite3_stmt*> conflict; // by key index
+    } statements;
+
     // The record last read, fetched or added: what a change or a delete acts on, as it was read.
     bool hasCurrent = false;
     std::int64_t currentId = 0;

@@ -79,7 +79,7 @@ int BindValue(sqlite3_stmt* statement, int index, const Value& value) {
         return sqlite3_bind_int64(statement, index, *number);
     }
     const std::string& text = std::get<std::string>(value);
-    return sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    return sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
 } // namespace platform::store

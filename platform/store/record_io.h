@@ -33,7 +33,8 @@ void LoadRecord(const RecordSchema& schema, const Row& row, void* record);
 // Reads the current result row: column 0 the row number, then the fields.
 Row ReadRow(sqlite3_stmt* statement, const RecordSchema& schema);
 
-// Binds value to parameter index (1-based).
+// Binds value to parameter index (1-based). A text is not copied: value must stay as it is until the
+// statement is reset.
 int BindValue(sqlite3_stmt* statement, int index, const Value& value);
 
 } // namespace platform::store
