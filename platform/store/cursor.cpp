@@ -82,10 +82,14 @@ int Cursor::SetOrderBy(const std::vector<KeyComponent>& components, bool caseSen
 
 void Cursor::UseOrder(const KeyDefinition* key, bool unknown) {
     CursorState& s = *state_;
+    // A walk started again in the same order (the rebuild does so for every firm) keeps its statements. An
+    // order by fields is always new: the one it replaces is still alive here, so their addresses differ.
+    if (key != s.key) {
+        s.walks.clear();
+    }
     s.key = key;
     s.unknownKey = unknown;
     s.keyFields.clear();
-    s.walks.clear();
     s.rangeFields = 0;
     s.Forget();
     s.atEdge = true;

@@ -33,7 +33,8 @@ std::shared_ptr<SharedTable> SharedTableFor(const std::string& name) {
         return found->second;
     }
     auto table = std::make_shared<SharedTable>();
-    if (table->db.Open(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) != SQLITE_OK ||
+    // Every use of the connection holds `lock`, so the engine's own lock around each call is left out.
+    if (table->db.Open(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX) != SQLITE_OK ||
         table->db.Exec(kUnboundedCache) != SQLITE_OK) {
         return nullptr;
     }
