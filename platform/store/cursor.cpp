@@ -48,12 +48,13 @@ struct CursorState {
         hasLast = false;
         batch = kFirstBatch;
     }
-    std::vector<Value> KeyOf(const Row& row) const {
-        std::vector<Value> out;
-        for (int index : keyFields) {
-            out.push_back(row.values[static_cast<std::size_t>(index)]);
+    // The anchor becomes row's key; its texts keep their storage from one read to the next.
+    void AnchorAt(const Row& row) {
+        anchorKey.resize(keyFields.size());
+        for (std::size_t i = 0; i < keyFields.size(); ++i) {
+            anchorKey[i] = row.values[static_cast<std::size_t>(keyFields[i])];
         }
-        return out;
+        anchorId = row.id;
     }
 };
 
@@ -269,8 +270,7 @@ int Cursor::Read(bool forward) {
     s.ahead.pop_front();
     s.hasLast = true;
     s.atEdge = false;
-    s.anchorKey = s.KeyOf(row);
-    s.anchorId = row.id;
+    s.AnchorAt(row);
     open->TakeCurrent(*file_.schema_, std::move(row), file_.record_);
     return file_.Fail(kNoError, {});
 }

@@ -17,16 +17,25 @@ std::int64_t Narrow(FieldType type, std::int64_t value) {
     }
 }
 
-std::string StoredText(const FieldBinding& field, const std::string& text) {
-    std::string cut = platform::text::CutChars(text, field.MaxChars());
-    return field.type == FieldType::FixedText ? platform::text::Clip(cut) : cut;
+// The part of text the field stores: its first characters, a fixed text also without trailing blanks.
+std::string_view StoredText(const FieldBinding& field, std::string_view text) {
+    std::size_t end = 0;
+    for (std::size_t count = 0; count < field.MaxChars() && end < text.size(); ++count) {
+        platform::text::NextChar(text, end);
+    }
+    text = text.substr(0, end);
+    if (field.type == FieldType::FixedText) {
+        const auto last = text.find_last_not_of(' ');
+        text = last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
+    }
+    return text;
 }
 
 } // namespace
 
 Value FieldValue(const FieldBinding& field, const void* record) {
     if (field.IsText()) {
-        return StoredText(field, field.text(const_cast<void*>(record)));
+        return std::string(StoredText(field, field.text(const_cast<void*>(record))));
     }
     return Narrow(field.type, field.getNumber(record));
 }
@@ -35,13 +44,15 @@ std::vector<Value> CaptureRecord(const RecordSchema& schema, void* record) {
     std::vector<Value> values;
     values.reserve(schema.fields.size());
     for (const auto& field : schema.fields) {
-        Value value = FieldValue(field, record);
         if (field.IsText()) {
-            field.text(record) = std::get<std::string>(value);
+            std::string& text = field.text(record);
+            // Only a text longer than its field, or one with trailing blanks, changes: a prefix of itself.
+            text.resize(StoredText(field, text).size());
+            values.emplace_back(text);
         } else {
-            field.setNumber(record, std::get<std::int64_t>(value));
+            values.emplace_back(Narrow(field.type, field.getNumber(record)));
+            field.setNumber(record, std::get<std::int64_t>(values.back()));
         }
-        values.push_back(std::move(value));
     }
     return values;
 }
