@@ -15,7 +15,7 @@ class ProgramProcess : public ProgramFolder {
 protected:
     // Runs the stand-in console in the test's folder, its standard error into a file.
     ProcessResult RunProbe(std::vector<std::string> args) {
-        const std::string errFile = (folder_ / "stderr.txt").string();
+        const std::string errFile = folder_ / "stderr.txt";
         args.insert(args.begin(), TAVLO_PROBE);
         std::vector<char*> argv;
         for (auto& arg : args) {

@@ -161,7 +161,7 @@ TEST_F(RegisterTest, FurtherThreadsBuildTheirOwnManagersAndShareRegisterRows) {
 
 // The update register belongs to the folder the program runs in; without its folder it cannot be made.
 TEST_F(RegisterTest, UpdateRegisterLiesBelowTheCurrentFolder) {
-    CurrentFolderChange inProgramFolder(program.path());
+    tavlo::test::CurrentFolderChange inProgramFolder(program.path());
     program.MakeFolder("OrvakUpdate");
     EXPECT_EQ(Access_Update->OpenFile(), 0);
     UpdateRecord() = {"TAVLO.EXE", 4, 1, 1234};
@@ -268,7 +268,7 @@ protected:
         Glo.ParametreFile = program / "Parametre.DAT";
         program.MakeFolder("OrvakUpdate");
     }
-    CurrentFolderChange inProgramFolder{program.path()};
+    tavlo::test::CurrentFolderChange inProgramFolder{program.path()};
 };
 
 } // namespace

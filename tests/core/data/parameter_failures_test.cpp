@@ -58,8 +58,8 @@ void Truncate(const std::string& path, double keep) {
 const BadFileCase kBadFiles[] = {
     {"OtherOwnerName",
      [](ParameterTest&, const std::string&) { CreateUnderOwner("BASKASAHIPAD", [] { GetParameter("A"); }); }},
-    {"RandomBytes", [](ParameterTest&, const std::string& path) { tavlo::test::WriteBytes(path, RandomBytes(8192)); }},
-    {"ZeroLength", [](ParameterTest&, const std::string& path) { tavlo::test::WriteBytes(path, ""); }},
+    {"RandomBytes", [](ParameterTest&, const std::string& path) { tavlo::test::WriteText(path, RandomBytes(8192)); }},
+    {"ZeroLength", [](ParameterTest&, const std::string& path) { tavlo::test::WriteText(path, ""); }},
     {"TruncatedToHalf",
      [](ParameterTest& test, const std::string& path) {
          static_cast<BadFileTest&>(test).SeedMany(200);
@@ -79,7 +79,7 @@ const BadFileCase kBadFiles[] = {
 TEST_P(BadFileTest, OpenFailsWithTheStoresTextAndLeavesTheFileAlone) {
     GetParam().make(*this, FilePath());
     ASSERT_TRUE(std::filesystem::exists(FilePath()));
-    const std::string before = tavlo::test::ReadBytes(FilePath());
+    const std::string before = tavlo::test::ReadText(FilePath());
     errors.messages.clear();
     expectMessages = true;
 
@@ -93,7 +93,7 @@ TEST_P(BadFileTest, OpenFailsWithTheStoresTextAndLeavesTheFileAlone) {
     EXPECT_EQ(message.text, "(" + FilePath() + ") tablosu açılamadı.  Hata: " + storeText + "." +
                                 platform::store::kEndApplicationSuffix);
     EXPECT_EQ(errors.endings, std::vector<int>{1});
-    EXPECT_EQ(tavlo::test::ReadBytes(FilePath()), before);
+    EXPECT_EQ(tavlo::test::ReadText(FilePath()), before);
     EXPECT_FALSE(Access_Parametreler->IsOpen());
 }
 

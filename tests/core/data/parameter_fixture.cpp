@@ -4,7 +4,7 @@
 #include "platform/os/paths.h"
 
 void ParameterTest::SetUp() {
-    Glo.AppPath = program.path();
+    Glo.AppPath = program.path().string();
     Glo.ParametreFile = platform::os::JoinPath(Glo.AppPath, "Parametre.DAT");
     Glo.ComputerName = "ACC2";
     Glo.UserName = "mehmet";

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data_fixtures.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 #include "core/data/file_managers.h"
 #include "core/data/globals.h"
@@ -36,7 +36,7 @@ protected:
     std::vector<Parametreler> AllRecords();
     std::vector<Parametreler> RecordsNamed(const std::string& name);
 
-    TempFolder program;
+    tavlo::test::TempFolder program{"tavlo-data"};
     RecordingErrors errors;
     bool expectMessages = false;
 };

@@ -168,8 +168,8 @@ std::string ListedLater(const std::string& folder, const std::string& a, const s
 TEST_F(RegisterTest, NamesThatDifferOnlyInCaseGiveOneEntry) {
     program.MakeFolders({"Acme/FENTAL/2021", "ACME/FENTAL/2022", "ÇAY/LOPREN/2020", "çay/LOPREN/2019",
                          "BETA/SUVANI/Eski", "BETA/SUVANI/ESKI"});
-    const std::string acme = ListedLater(program.path(), "Acme", "ACME");
-    const std::string cay = ListedLater(program.path(), "ÇAY", "çay");
+    const std::string acme = ListedLater(program.path().string(), "Acme", "ACME");
+    const std::string cay = ListedLater(program.path().string(), "ÇAY", "çay");
     const std::string eski = ListedLater(program / "BETA/SUVANI", "Eski", "ESKI");
 
     RefreshRegisters();
@@ -254,7 +254,7 @@ TEST_F(RegisterTest, EmptyProgramFolderReadsTheCurrentFolder) {
     program.MakeFolders({"ACME/GARVANE/2023"});
     Glo.AppPath.clear();
     {
-        CurrentFolderChange inProgramFolder(program.path());
+        tavlo::test::CurrentFolderChange inProgramFolder(program.path());
         RefreshRegisters();
     }
     EXPECT_THAT(YearRows(), ElementsAreArray({"ACME/GARVANE/2023"}));

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data_fixtures.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 #include "core/data/globals.h"
 #include "platform/os/paths.h"
@@ -13,13 +13,13 @@
 class RegisterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Glo.AppPath = program.path();
+        Glo.AppPath = program.path().string();
         Glo.FirmaFile = platform::os::JoinPath(Glo.AppPath, "Firma.DAT");
         Glo.PrgFile = platform::os::JoinPath(Glo.AppPath, "Prg.DAT");
         Glo.YilFile = platform::os::JoinPath(Glo.AppPath, "Yil.DAT");
     }
     void TearDown() override { EXPECT_TRUE(errors.messages.empty()) << errors.messages.front().text; }
 
-    TempFolder program;
+    tavlo::test::TempFolder program{"tavlo-data"};
     RecordingErrors errors;
 };

@@ -6,21 +6,12 @@
 #include "platform/settings/deployment.h"
 
 #include <chrono>
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <thread>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::vector<std::vector<std::string>> ParseRecords(const std::string& text) {
     std::vector<std::vector<std::string>> records;
@@ -40,17 +31,13 @@ std::vector<std::vector<std::string>> ParseRecords(const std::string& text) {
 } // namespace
 
 void ProgramFolderTest::SetUp() {
-    std::string pattern = (fs::temp_directory_path() / "tavlo-windows-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-    previousFolder_ = fs::current_path();
-    fs::current_path(root_);
-    record_ = root_ / "stand-in.txt";
-    ::setenv("TAVLO_STAND_IN_OUT", record_.c_str(), 1);
+    inRoot_.emplace(root_.path());
+    record_ = root_.path() / "stand-in.txt";
+    standInRecord_.emplace("TAVLO_STAND_IN_OUT", record_.c_str());
 
     ClearGlobals();
     Glo.RunMany = 1;
-    Glo.AppPath = root_.string();
+    Glo.AppPath = root_.path().string();
     Glo.ParametreFile = platform::os::JoinPath(Glo.AppPath, "Parametre.DAT");
     Glo.FirmaFile = platform::os::JoinPath(Glo.AppPath, "Firma.DAT");
     Glo.PrgFile = platform::os::JoinPath(Glo.AppPath, "Prg.DAT");
@@ -60,16 +47,12 @@ void ProgramFolderTest::SetUp() {
 }
 
 void ProgramFolderTest::TearDown() {
-    ::unsetenv("TAVLO_STAND_IN_OUT");
-    fs::current_path(previousFolder_);
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
+    standInRecord_.reset();
+    inRoot_.reset();
 }
 
 void ProgramFolderTest::MakeFolders(const std::vector<std::string>& relatives) const {
-    for (const std::string& relative : relatives) {
-        fs::create_directories(root_ / relative);
-    }
+    root_.MakeFolders(relatives);
 }
 
 void ProgramFolderTest::SetParameter(std::string_view name, std::string_view value) const {
@@ -83,17 +66,17 @@ void ProgramFolderTest::SetParameter(std::string_view name, std::string_view val
 }
 
 fs::path ProgramFolderTest::InstallStandIn(const std::string& name) const {
-    const fs::path target = root_ / name;
+    const fs::path target = root_.path() / name;
     fs::copy_file(TAVLO_STAND_IN, target, fs::copy_options::overwrite_existing);
     return target;
 }
 
 std::vector<std::vector<std::string>> ProgramFolderTest::StandInRecords(std::size_t count) const {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    std::vector<std::vector<std::string>> records = ParseRecords(ReadAll(record_));
+    std::vector<std::vector<std::string>> records = ParseRecords(tavlo::test::ReadText(record_));
     while (records.size() < count && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        records = ParseRecords(ReadAll(record_));
+        records = ParseRecords(tavlo::test::ReadText(record_));
     }
     return records;
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "support/temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,7 +18,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    const std::filesystem::path& Root() const { return root_; }
+    const std::filesystem::path& Root() const { return root_.path(); }
     // Year folders given as "firm/module/year".
     void MakeFolders(const std::vector<std::string>& relatives) const;
     // Adds a parameter record that applies everywhere and always.
@@ -30,7 +33,8 @@ protected:
     bool NoStandInRan() const;
 
 private:
-    std::filesystem::path root_;
-    std::filesystem::path previousFolder_;
+    tavlo::test::TempFolder root_{"tavlo-windows"};
+    std::optional<tavlo::test::CurrentFolderChange> inRoot_;
+    std::optional<tavlo::test::EnvironmentChange> standInRecord_;
     std::filesystem::path record_;
 };

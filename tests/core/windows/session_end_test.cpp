@@ -2,13 +2,13 @@
 // own gets SIGTERM or SIGHUP while its main window runs, and leaves through its normal stop steps.
 
 #include "platform/settings/ini_file.h"
+#include "support/temp_folder.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -22,9 +22,6 @@ constexpr const char* kUnset = "<none>";
 class SessionEndTest : public testing::TestWithParam<int> {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "tavlo-session-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
         fs::create_directories(root_ / "ABC" / "FENTAL" / "2021");
         // The program folder is the executable's: the console's files are made in the temporary folder. A
         // file name of its own keeps the running-copy check from finding another console.
@@ -39,8 +36,6 @@ protected:
             process_.kill();
             process_.waitForFinished(10000);
         }
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
     }
 
     void Start() {
@@ -65,7 +60,8 @@ protected:
         return platform::settings::ReadIniValue(section, entry, kUnset, (root_ / "tavlo.INI").string());
     }
 
-    fs::path root_;
+    tavlo::test::TempFolder folder_{"tavlo-session"};
+    const fs::path& root_ = folder_.path();
     fs::path program_;
     QProcess process_;
 };

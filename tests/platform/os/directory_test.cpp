@@ -1,7 +1,7 @@
 #include "platform/os/directory.h"
 
-#include "os_temp_folder.h"
 #include "platform/clock/clock.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 namespace {
 
 using namespace platform::os;
-using os_test::TempFolder;
+using tavlo::test::TempFolder;
 namespace fs = std::filesystem;
 
 std::map<std::string, DirectoryEntry> ByName(const std::vector<DirectoryEntry>& entries) {
@@ -39,13 +39,13 @@ std::set<std::string> Names(const std::vector<DirectoryEntry>& entries) {
 class ListDirectoryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        os_test::MakeFolder(tmp.path() / "FirmA");
-        os_test::MakeFolder(tmp.path() / ".hidden_folder");
-        os_test::WriteText(tmp.path() / "file.txt", "0123456789");
-        os_test::WriteText(tmp.path() / "readonly.dat", "r");
+        tavlo::test::MakeFolder(tmp.path() / "FirmA");
+        tavlo::test::MakeFolder(tmp.path() / ".hidden_folder");
+        tavlo::test::WriteText(tmp.path() / "file.txt", "0123456789");
+        tavlo::test::WriteText(tmp.path() / "readonly.dat", "r");
         fs::permissions(tmp.path() / "readonly.dat", fs::perms::owner_read | fs::perms::group_read);
-        os_test::WriteText(tmp.path() / ".hidden_file", "h");
-        os_test::WriteText(tmp.path() / ".hidden_ro", "h");
+        tavlo::test::WriteText(tmp.path() / ".hidden_file", "h");
+        tavlo::test::WriteText(tmp.path() / ".hidden_ro", "h");
         fs::permissions(tmp.path() / ".hidden_ro", fs::perms::owner_read);
         fs::create_directory_symlink("FirmA", tmp.path() / "link_to_folder");
         fs::create_symlink("missing", tmp.path() / "dangling");
@@ -128,7 +128,7 @@ TEST_F(ListDirectoryTest, DateTimeAndSizeOfAFileInLocalTime) {
 }
 
 TEST_F(ListDirectoryTest, PatternsMatchIgnoringCaseAndPathsMayUseBackslashes) {
-    os_test::WriteText(tmp.path() / "NOTES.TXT", "n");
+    tavlo::test::WriteText(tmp.path() / "NOTES.TXT", "n");
     EXPECT_EQ(Names(List(0, "*.txt")), (std::set<std::string>{"file.txt", "NOTES.TXT"}));
     EXPECT_EQ(Names(List(0, "notes.txt")), (std::set<std::string>{"NOTES.TXT"}));
     EXPECT_EQ(Names(List(kAttrFolder, "firm?")), (std::set<std::string>{"FirmA"}));
@@ -139,7 +139,7 @@ TEST_F(ListDirectoryTest, PatternsMatchIgnoringCaseAndPathsMayUseBackslashes) {
 }
 
 TEST_F(ListDirectoryTest, AListingWithoutAFolderPartListsTheCurrentFolder) {
-    os_test::CurrentFolderChange here(tmp.path());
+    tavlo::test::CurrentFolderChange here(tmp.path());
     std::vector<DirectoryEntry> queue;
     ListDirectory(queue, "*.dat", 0);
     EXPECT_EQ(Names(queue), (std::set<std::string>{"readonly.dat"}));
@@ -147,7 +147,7 @@ TEST_F(ListDirectoryTest, AListingWithoutAFolderPartListsTheCurrentFolder) {
 
 TEST(ListDirectory, AppendsToTheQueueAndListsNothingForMissingFoldersOrEmptyPatterns) {
     TempFolder tmp;
-    os_test::WriteText(tmp.path() / "a.txt", "a");
+    tavlo::test::WriteText(tmp.path() / "a.txt", "a");
     std::vector<DirectoryEntry> queue(1);
     queue[0].NAME = "kept";
     ListDirectory(queue, tmp / "missing/*.*", kAttrFolder);
@@ -163,7 +163,7 @@ TEST(ListDirectory, AppendsToTheQueueAndListsNothingForMissingFoldersOrEmptyPatt
 TEST(ListDirectory, UnreadableFolderListsNothing) {
     TempFolder tmp;
     fs::path locked = tmp.path() / "locked";
-    os_test::MakeFolder(locked / "inside");
+    tavlo::test::MakeFolder(locked / "inside");
     fs::permissions(locked, fs::perms::none);
     if (DIR* probe = ::opendir(locked.c_str())) {
         ::closedir(probe);
@@ -177,8 +177,8 @@ TEST(ListDirectory, UnreadableFolderListsNothing) {
 TEST(ListDirectory, ShortNameIsTheLongNameCutToTwelveCharacters) {
     TempFolder tmp;
     const std::string turkish = "ÇalışmaDosyası.txt";
-    os_test::WriteText(tmp.path() / "a_very_long_file_name.txt", "x");
-    os_test::WriteText(tmp.path() / turkish, "x");
+    tavlo::test::WriteText(tmp.path() / "a_very_long_file_name.txt", "x");
+    tavlo::test::WriteText(tmp.path() / turkish, "x");
     auto byName = ByName([&] {
         std::vector<DirectoryEntry> queue;
         ListDirectory(queue, tmp / "*.*", 0);
@@ -191,7 +191,7 @@ TEST(ListDirectory, ShortNameIsTheLongNameCutToTwelveCharacters) {
 TEST(ListDirectory, SizeKeepsTheLow32Bits) {
     TempFolder tmp;
     fs::path big = tmp.path() / "big.bin";
-    os_test::WriteText(big, "");
+    tavlo::test::WriteText(big, "");
     std::error_code error;
     fs::resize_file(big, (std::uintmax_t(1) << 32) + 5, error); // sparse: no real space used
     if (error) {

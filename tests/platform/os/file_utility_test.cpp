@@ -1,6 +1,6 @@
 #include "platform/os/file_utility.h"
 
-#include "os_temp_folder.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,9 @@
 namespace {
 
 using namespace platform::os;
-using os_test::ReadText;
-using os_test::TempFolder;
-using os_test::WriteText;
+using tavlo::test::ReadText;
+using tavlo::test::TempFolder;
+using tavlo::test::WriteText;
 namespace fs = std::filesystem;
 
 struct NameCase {
@@ -61,7 +61,7 @@ protected:
 
 TEST_F(FileUtilityTest, SizeAndExistence) {
     WriteText(At("ten"), "0123456789");
-    os_test::MakeFolder(At("folder"));
+    tavlo::test::MakeFolder(At("folder"));
     EXPECT_EQ(FileSize(At("ten")), 10);
     EXPECT_EQ(FileSize(At("missing")), 0);
     EXPECT_EQ(FileSize(At("folder")), 0);
@@ -96,7 +96,7 @@ TEST_F(FileUtilityTest, FailedCopyLeavesTheTargetAsItWas) {
     EXPECT_FALSE(missing.ok);
     EXPECT_EQ(missing.errorNumber, ENOENT);
     EXPECT_FALSE(missing.errorText.empty());
-    os_test::MakeFolder(At("folder"));
+    tavlo::test::MakeFolder(At("folder"));
     EXPECT_EQ(CopyFile(At("folder"), At("dst")).errorNumber, EISDIR);
     EXPECT_EQ(ReadText(At("dst")), "precious");
     EXPECT_EQ(Entries(), (std::set<std::string>{"dst", "folder"}));
@@ -119,7 +119,7 @@ TEST_F(FileUtilityTest, RenameNeverReplacesAnExistingName) {
     EXPECT_FALSE(PathExists(At("a")));
     EXPECT_EQ(RenameFile(At("a"), At("d")).errorNumber, ENOENT);
 
-    os_test::MakeFolder(At("folder"));
+    tavlo::test::MakeFolder(At("folder"));
     EXPECT_TRUE(RenameFile(At("folder"), At("folder2")).ok);
     EXPECT_TRUE(FolderExists(At("folder2")));
 }

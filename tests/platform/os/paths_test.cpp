@@ -1,6 +1,6 @@
 #include "platform/os/paths.h"
 
-#include "os_temp_folder.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -36,8 +36,8 @@ TEST(PathsTest, ProgramFolderIsTheFolderOfTheRunningExecutable) {
 }
 
 TEST(PathsTest, CurrentFolderFollowsAChangeOfFolder) {
-    os_test::TempFolder tmp;
-    os_test::CurrentFolderChange here(tmp.path());
+    tavlo::test::TempFolder tmp;
+    tavlo::test::CurrentFolderChange here(tmp.path());
     EXPECT_EQ(CurrentFolder(), fs::canonical(tmp.path()).string());
     EXPECT_EQ(CurrentFolderShort(), CurrentFolder());
 }
@@ -45,7 +45,7 @@ TEST(PathsTest, CurrentFolderFollowsAChangeOfFolder) {
 TEST(PathsTest, UserNameIsTheAccountTheProgramRunsAs) {
     const struct passwd* entry = ::getpwuid(::geteuid());
     ASSERT_NE(entry, nullptr);
-    os_test::EnvironmentChange user("USER", "someone-else");
+    tavlo::test::EnvironmentChange user("USER", "someone-else");
     EXPECT_EQ(UserName(), entry->pw_name) << "the account, not the environment";
     EXPECT_FALSE(ComputerName().empty());
 }

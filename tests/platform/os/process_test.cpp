@@ -1,8 +1,8 @@
 #include "platform/os/process.h"
 
-#include "os_temp_folder.h"
 #include "platform/os/paths.h"
 #include "platform/os/process_capture.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,13 +20,13 @@
 namespace {
 
 using namespace platform::os;
-using os_test::EnvironmentChange;
-using os_test::TempFolder;
+using tavlo::test::EnvironmentChange;
+using tavlo::test::TempFolder;
 namespace fs = std::filesystem;
 
 std::vector<std::string> Lines(const fs::path& file) {
     std::vector<std::string> lines;
-    std::istringstream in(os_test::ReadText(file));
+    std::istringstream in(tavlo::test::ReadText(file));
     for (std::string line; std::getline(in, line);) {
         lines.push_back(line);
     }
@@ -80,17 +80,17 @@ TEST_F(StartTest, WaitingAnswersTheExitCodeOrTheSignal) {
     EXPECT_TRUE(result.started);
     EXPECT_EQ(result.exitCode, 7);
 
-    os_test::WriteScript(tmp.path() / "killed.sh", "kill -TERM $$");
+    tavlo::test::WriteScript(tmp.path() / "killed.sh", "kill -TERM $$");
     result = StartResolved(tmp / "killed.sh", {}, true);
     EXPECT_TRUE(result.started);
     EXPECT_EQ(result.exitCode, 128 + SIGTERM);
 }
 
 TEST_F(StartTest, AProgramThatCannotRunIsReportedNotStarted) {
-    os_test::WriteText(tmp.path() / "not_executable", "#!/bin/sh\nexit 0\n");
-    os_test::WriteScript(tmp.path() / "bad_interpreter", "");
-    os_test::WriteText(tmp.path() / "bad_interpreter", "#!/no/such/interpreter\n");
-    os_test::MakeFolder(tmp.path() / "a_folder");
+    tavlo::test::WriteText(tmp.path() / "not_executable", "#!/bin/sh\nexit 0\n");
+    tavlo::test::WriteScript(tmp.path() / "bad_interpreter", "");
+    tavlo::test::WriteText(tmp.path() / "bad_interpreter", "#!/no/such/interpreter\n");
+    tavlo::test::MakeFolder(tmp.path() / "a_folder");
     struct Case {
         std::string commandLine;
         int error;
@@ -125,7 +125,7 @@ TEST_F(StartTest, WithoutWaitingTheCallReturnsWhileTheProgramRunsAndLeavesNoZomb
     ASSERT_TRUE(result.started) << result.error;
     // Had the start waited, the stand-in would have given up holding and written "timeout".
     ASSERT_TRUE(WaitForLine(record, "--end--"));
-    os_test::WriteText(release, "");
+    tavlo::test::WriteText(release, "");
     ASSERT_TRUE(WaitForLine(record, "released"));
     EXPECT_EQ(Lines(record)[1], "detached");
     // The program is no child of this process: nothing is left here to be reaped.
@@ -140,7 +140,7 @@ TEST_F(StartTest, TheConsolesOpenFilesDoNotReachTheProgram) {
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::dup2(fd, 200), 200);
     ::close(fd);
-    os_test::WriteScript(tmp.path() / "list_fds.sh", "ls /proc/$$/fd > \"$1\"");
+    tavlo::test::WriteScript(tmp.path() / "list_fds.sh", "ls /proc/$$/fd > \"$1\"");
     StartResult result = StartResolved(tmp / "list_fds.sh", {tmp / "fds.txt"}, true);
     ::close(200);
     ASSERT_TRUE(result.started) << result.error;
@@ -151,7 +151,7 @@ TEST_F(StartTest, TheConsolesOpenFilesDoNotReachTheProgram) {
 
 TEST_F(StartTest, RunForOutputReadsEverythingAndRequiresSuccess) {
     // More than a pipe holds: the output must be read while the program runs, not after it ended.
-    os_test::WriteScript(tmp.path() / "talk.sh", "i=0; while [ $i -lt 20000 ]; do echo line$i; i=$((i+1)); done");
+    tavlo::test::WriteScript(tmp.path() / "talk.sh", "i=0; while [ $i -lt 20000 ]; do echo line$i; i=$((i+1)); done");
     std::optional<std::string> output = RunForOutput(tmp / "talk.sh", {});
     std::string expected;
     for (int i = 0; i < 20000; ++i) {
@@ -159,7 +159,7 @@ TEST_F(StartTest, RunForOutputReadsEverythingAndRequiresSuccess) {
     }
     EXPECT_EQ(output, expected);
 
-    os_test::WriteScript(tmp.path() / "fails.sh", "echo partial; exit 3");
+    tavlo::test::WriteScript(tmp.path() / "fails.sh", "echo partial; exit 3");
     EXPECT_EQ(RunForOutput(tmp / "fails.sh", {}), std::nullopt);
     EXPECT_EQ(RunForOutput(tmp / "missing", {}), std::nullopt);
 }
@@ -181,11 +181,11 @@ protected:
 TEST_F(ResolveTest, BareNamesSearchProgramFolderThenCurrentFolderThenPath) {
     std::string path = pathA.path().string() + ":" + pathB.path().string();
     EnvironmentChange searchPath("PATH", path.c_str());
-    os_test::CurrentFolderChange here(current.path());
-    os_test::WriteScript(inProgramFolder(), "exit 0");
-    os_test::WriteScript(current.path() / name, "exit 0");
-    os_test::WriteText(pathA.path() / name, "not executable");
-    os_test::WriteScript(pathB.path() / name, "exit 0");
+    tavlo::test::CurrentFolderChange here(current.path());
+    tavlo::test::WriteScript(inProgramFolder(), "exit 0");
+    tavlo::test::WriteScript(current.path() / name, "exit 0");
+    tavlo::test::WriteText(pathA.path() / name, "not executable");
+    tavlo::test::WriteScript(pathB.path() / name, "exit 0");
 
     EXPECT_EQ(ResolveExecutable(name), inProgramFolder().string());
     fs::remove(inProgramFolder());
@@ -199,24 +199,24 @@ TEST_F(ResolveTest, BareNamesSearchProgramFolderThenCurrentFolderThenPath) {
 
 TEST_F(ResolveTest, CaseIsIgnoredOnlyWhenTheExactNameIsMissing) {
     EnvironmentChange searchPath("PATH", pathA.path().c_str());
-    os_test::CurrentFolderChange here(current.path());
-    os_test::WriteScript(current.path() / "FENTAL.EXE", "exit 0");
+    tavlo::test::CurrentFolderChange here(current.path());
+    tavlo::test::WriteScript(current.path() / "FENTAL.EXE", "exit 0");
     EXPECT_EQ(ResolveExecutable("fental.exe"), (fs::canonical(current.path()) / "FENTAL.EXE").string());
     EXPECT_EQ(ResolveExecutable("FENTAL"), std::nullopt) << "no extension is added";
     EXPECT_EQ(ResolveExecutable("FENTAL.EXE.EXE"), std::nullopt);
 
-    os_test::WriteScript(current.path() / "Fental.exe", "exit 0");
+    tavlo::test::WriteScript(current.path() / "Fental.exe", "exit 0");
     EXPECT_EQ(ResolveExecutable("Fental.exe"), (fs::canonical(current.path()) / "Fental.exe").string());
-    os_test::WriteScript(pathA.path() / "lopren.exe", "exit 0");
+    tavlo::test::WriteScript(pathA.path() / "lopren.exe", "exit 0");
     EXPECT_EQ(ResolveExecutable("LOPREN.EXE"), (pathA.path() / "lopren.exe").string());
 }
 
 TEST_F(ResolveTest, NamesWithAFolderPartNameThatFile) {
     EnvironmentChange searchPath("PATH", pathA.path().c_str());
-    os_test::CurrentFolderChange here(current.path());
-    os_test::MakeFolder(current.path() / "sub");
-    os_test::WriteScript(current.path() / "sub" / "Tool", "exit 0");
-    os_test::WriteScript(pathA.path() / "Tool", "exit 0");
+    tavlo::test::CurrentFolderChange here(current.path());
+    tavlo::test::MakeFolder(current.path() / "sub");
+    tavlo::test::WriteScript(current.path() / "sub" / "Tool", "exit 0");
+    tavlo::test::WriteScript(pathA.path() / "Tool", "exit 0");
     std::string expected = (fs::canonical(current.path()) / "sub" / "Tool").string();
     EXPECT_EQ(ResolveExecutable("sub/Tool"), expected) << "made absolute";
     EXPECT_EQ(ResolveExecutable("sub\\Tool"), expected);

@@ -1,6 +1,6 @@
 #include "platform/os/shell_open.h"
 
-#include "os_temp_folder.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,15 +12,15 @@
 namespace {
 
 using namespace platform::os;
-using os_test::EnvironmentChange;
-using os_test::TempFolder;
+using tavlo::test::EnvironmentChange;
+using tavlo::test::TempFolder;
 namespace fs = std::filesystem;
 
 class ShellOpenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        os_test::MakeFolder(tmp.path() / "firm" / "FENTAL" / "2024");
-        os_test::WriteText(tmp.path() / "firm" / "notes.txt", "n");
+        tavlo::test::MakeFolder(tmp.path() / "firm" / "FENTAL" / "2024");
+        tavlo::test::WriteText(tmp.path() / "firm" / "notes.txt", "n");
     }
     TempFolder tmp;
 };
@@ -53,7 +53,7 @@ TEST_F(ShellOpenTest, MissingItemsAnswerFileOrPathNotFound) {
 
 TEST_F(ShellOpenTest, UnsearchableFolderAnswersAccessDenied) {
     fs::path locked = tmp.path() / "locked";
-    os_test::MakeFolder(locked / "inside");
+    tavlo::test::MakeFolder(locked / "inside");
     fs::permissions(locked, fs::perms::none);
     if (fs::exists(locked / "inside")) {
         GTEST_SKIP() << "this user searches folders without permission (root)";
@@ -79,8 +79,8 @@ protected:
         if (tools.opener.empty() || tools.mimeQuery.empty()) {
             GTEST_SKIP() << "the desktop's opener (xdg-utils) is not installed";
         }
-        os_test::MakeFolder(config);
-        os_test::MakeFolder(data / "applications");
+        tavlo::test::MakeFolder(config);
+        tavlo::test::MakeFolder(data / "applications");
         // The system's type database serves this desktop too; only the applications are the test's own.
         std::error_code error;
         if (fs::is_directory("/usr/share/mime", error)) {
@@ -89,11 +89,11 @@ protected:
     }
 
     void RegisterFolderApplication() {
-        os_test::WriteText(data / "applications" / "tavlo-test-files.desktop",
-                           std::string("[Desktop Entry]\nType=Application\nName=Files\nExec=") + TAVLO_STAND_IN +
-                               " %f\n");
-        os_test::WriteText(config / "mimeapps.list",
-                           "[Default Applications]\ninode/directory=tavlo-test-files.desktop\n");
+        tavlo::test::WriteText(data / "applications" / "tavlo-test-files.desktop",
+                               std::string("[Desktop Entry]\nType=Application\nName=Files\nExec=") + TAVLO_STAND_IN +
+                                   " %f\n");
+        tavlo::test::WriteText(config / "mimeapps.list",
+                               "[Default Applications]\ninode/directory=tavlo-test-files.desktop\n");
     }
 
     ShellTools tools;
@@ -129,20 +129,20 @@ TEST_F(DesktopTest, ARegisteredApplicationOpensTheFolder) {
     std::string text;
     for (int i = 0; i < 1000 && text.find("--end--") == std::string::npos; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        text = os_test::ReadText(record);
+        text = tavlo::test::ReadText(record);
     }
     EXPECT_EQ(text, std::string(TAVLO_STAND_IN) + "\n" + folder + "\n--end--\n");
 }
 
 TEST_F(DesktopTest, AnItemNamedLikeAnOptionReachesTheApplicationAsAnItem) {
     RegisterFolderApplication();
-    os_test::MakeFolder(tmp.path() / "-v");
-    os_test::CurrentFolderChange here(tmp.path());
+    tavlo::test::MakeFolder(tmp.path() / "-v");
+    tavlo::test::CurrentFolderChange here(tmp.path());
     ASSERT_EQ(ShellExecuteOpen("-v"), kShellOpened);
     std::string text;
     for (int i = 0; i < 1000 && text.find("--end--") == std::string::npos; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        text = os_test::ReadText(record);
+        text = tavlo::test::ReadText(record);
     }
     EXPECT_EQ(text, std::string(TAVLO_STAND_IN) + "\n./-v\n--end--\n");
 }

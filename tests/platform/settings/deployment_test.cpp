@@ -72,7 +72,7 @@ TEST_F(DeploymentFile, AMissingFileOrAFolderIsRefused) {
     const LoadResult missing = LoadDeployment(PathOf("absent.ini"));
     EXPECT_FALSE(missing.ok);
     EXPECT_NE(missing.error.find("bulunamadı"), std::string::npos) << missing.error;
-    const LoadResult folder = LoadDeployment(folder_.string());
+    const LoadResult folder = LoadDeployment(folder_.path().string());
     EXPECT_FALSE(folder.ok);
     EXPECT_NE(folder.error.find("okunamadı"), std::string::npos) << folder.error;
 }

@@ -142,7 +142,7 @@ TEST_F(IniFile, AReadOnlyFileLosesWritesAndStaysAsItWas) {
 TEST_F(IniFile, AReadOnlyFolderLosesWrites) {
     const std::string other = PathOf("other.INI");
     WriteBytes(other, kMessy);
-    ASSERT_EQ(::chmod(folder_.c_str(), 0555), 0);
+    ASSERT_EQ(::chmod(folder_.path().c_str(), 0555), 0);
     EXPECT_FALSE(WriteIniValue("Main", "XPos", "1", file_));
     EXPECT_FALSE(std::filesystem::exists(file_));
     EXPECT_FALSE(WriteIniValue("Main", "XPos", "1", other));
@@ -156,7 +156,7 @@ TEST_F(IniFile, AReplacedFileKeepsItsPermissions) {
     struct stat st {};
     ASSERT_EQ(::stat(file_.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1) << "no temporary file left";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.path()), {}), 1) << "no temporary file left";
 }
 
 // Files of random bytes (no "z" in any case, so that no section of the name written below can exist): a write

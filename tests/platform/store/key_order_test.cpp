@@ -91,8 +91,7 @@ class CaseSensitiveKeyTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::text::InstallTurkishLocale();
-        Bind(file, ParamSchema(), param, platform::store::StoreKind::EncryptedFile, folder.File("Parametre.DAT"),
-             manager);
+        Bind(file, ParamSchema(), param, platform::store::StoreKind::EncryptedFile, folder / "Parametre.DAT", manager);
         ASSERT_EQ(file.OpenFile(), 0);
     }
     int Add(const std::string& name, const std::string& computer = {}, const std::string& user = {}) {
@@ -103,7 +102,7 @@ protected:
         return file.TryAdd();
     }
 
-    tavlo::test::StoreTempFolder folder;
+    tavlo::test::TempFolder folder{"tavlo-store"};
     platform::store::ErrorManager manager;
     tavlo::test::RecordingErrors errors{manager};
     platform::store::FileManager file;

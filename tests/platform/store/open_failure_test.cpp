@@ -48,14 +48,14 @@ protected:
 
     std::vector<std::string> FolderNames() const {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder.Path())) {
+        for (const auto& entry : fs::directory_iterator(folder.path())) {
             names.push_back(entry.path().filename().string());
         }
         std::sort(names.begin(), names.end());
         return names;
     }
 
-    tavlo::test::StoreTempFolder folder;
+    tavlo::test::TempFolder folder{"tavlo-store"};
     platform::store::ErrorManager manager;
     tavlo::test::RecordingErrors errors{manager};
     FileManager file;
@@ -63,7 +63,7 @@ protected:
 };
 
 TEST_F(OpenFailureTest, MissingFileIsCreatedEmptyAndOpens) {
-    std::string path = folder.File("Parametre.DAT");
+    std::string path = folder / "Parametre.DAT";
     ASSERT_EQ(Open(path), kLevelBenign);
     EXPECT_TRUE(errors.messages.empty());
     EXPECT_EQ(file.Records(), 0);
@@ -100,10 +100,10 @@ public:
 };
 
 TEST_P(BadFileTest, OpenFailsWithTheAccessErrorAndLeavesTheFileAsItWas) {
-    std::string path = folder.File("Parametre.DAT");
+    std::string path = folder / "Parametre.DAT";
     GetParam().make(*this, path);
     ASSERT_FALSE(HasFatalFailure());
-    std::string before = tavlo::test::ReadBytes(path);
+    std::string before = tavlo::test::ReadText(path);
     std::vector<std::string> namesBefore = FolderNames();
 
     EXPECT_EQ(Open(path), kLevelFatal);
@@ -116,19 +116,19 @@ TEST_P(BadFileTest, OpenFailsWithTheAccessErrorAndLeavesTheFileAsItWas) {
     EXPECT_FALSE(file.ErrorText().empty());
     EXPECT_EQ(message.buttons, std::vector<platform::store::Button>{platform::store::Button::Ok});
     EXPECT_EQ(errors.endings, std::vector<int>{1});
-    EXPECT_TRUE(tavlo::test::ReadBytes(path) == before) << "the file must stay byte for byte as it was";
+    EXPECT_TRUE(tavlo::test::ReadText(path) == before) << "the file must stay byte for byte as it was";
     EXPECT_EQ(FolderNames(), namesBefore);
 }
 
 const BadFile kBadFiles[] = {
     {"OtherOwner",
      [](OpenFailureTest& t, const std::string& p) { static_cast<BadFileTest&>(t).Make(p, "BASKASAHIP12", 3); }},
-    {"RandomBytes", [](OpenFailureTest&, const std::string& p) { tavlo::test::WriteBytes(p, RandomBytes(8192)); }},
-    {"ZeroLength", [](OpenFailureTest&, const std::string& p) { tavlo::test::WriteBytes(p, ""); }},
-    {"PlainText", [](OpenFailureTest&, const std::string& p) { tavlo::test::WriteBytes(p, "PARAMETRE=DEGER\r\n"); }},
+    {"RandomBytes", [](OpenFailureTest&, const std::string& p) { tavlo::test::WriteText(p, RandomBytes(8192)); }},
+    {"ZeroLength", [](OpenFailureTest&, const std::string& p) { tavlo::test::WriteText(p, ""); }},
+    {"PlainText", [](OpenFailureTest&, const std::string& p) { tavlo::test::WriteText(p, "PARAMETRE=DEGER\r\n"); }},
     {"HeaderThenGarbage",
      [](OpenFailureTest&, const std::string& p) {
-         tavlo::test::WriteBytes(p, std::string("SQLite format 3\0", 16) + RandomBytes(4080));
+         tavlo::test::WriteText(p, std::string("SQLite format 3\0", 16) + RandomBytes(4080));
      }},
     {"UnencryptedDatabase",
      [](OpenFailureTest&, const std::string& p) {
@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(Files, BadFileTest, ::testing::ValuesIn(kBadFiles),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OpenFailureTest, WriterThatDiedMidTransactionIsRolledBackAtTheNextOpen) {
-    std::string path = folder.File("Parametre.DAT");
+    std::string path = folder / "Parametre.DAT";
     MakeFile(path, kOwner, 3);
     std::uintmax_t sizeBefore = fs::file_size(path);
     pid_t child = fork();
@@ -195,18 +195,18 @@ TEST_F(OpenFailureTest, WriterThatDiedMidTransactionIsRolledBackAtTheNextOpen) {
 }
 
 TEST_F(OpenFailureTest, CreationFailureEndsTheProgramWithTheCreationError) {
-    std::string path = folder.File("OrvakUpdate/OrvakPrg.dat");
+    std::string path = folder / "OrvakUpdate/OrvakPrg.dat";
     EXPECT_EQ(Open(path), kLevelFatal);
     ASSERT_EQ(errors.messages.size(), 1u);
     EXPECT_EQ(errors.messages[0].title, "Tablo Oluşturma Hatası");
     EXPECT_EQ(errors.messages[0].text,
               "Hata: " + path + " tablosu oluşturulurken hata oluştu. (" + file.ErrorText() + ")" + kSuffix);
     EXPECT_EQ(errors.endings, std::vector<int>{1});
-    EXPECT_FALSE(fs::exists(folder.Path() / "OrvakUpdate"));
+    EXPECT_FALSE(fs::exists(folder.path() / "OrvakUpdate"));
 }
 
 TEST_F(OpenFailureTest, MissingKeyIndexIsRebuiltAfterANotice) {
-    std::string path = folder.File("Parametre.DAT");
+    std::string path = folder / "Parametre.DAT";
     MakeFile(path, kOwner, 3);
     ASSERT_TRUE(RawFile(path, kOwner).Exec("DROP INDEX key_1"));
 
@@ -227,7 +227,7 @@ TEST_F(OpenFailureTest, MissingKeyIndexIsRebuiltAfterANotice) {
 }
 
 TEST_F(OpenFailureTest, KeysBuiltUnderAnotherCollationAreRebuilt) {
-    std::string path = folder.File("Parametre.DAT");
+    std::string path = folder / "Parametre.DAT";
     MakeFile(path, kOwner, 0);
     ASSERT_EQ(Open(path), kLevelBenign);
     for (const char* name : {"b", "a", "c"}) {
@@ -256,21 +256,21 @@ TEST_F(OpenFailureTest, KeysBuiltUnderAnotherCollationAreRebuilt) {
 }
 
 TEST_F(OpenFailureTest, FailedRebuildEndsTheProgramAndKeepsTheRecords) {
-    std::string path = folder.File("Parametre.DAT");
+    std::string path = folder / "Parametre.DAT";
     MakeFile(path, kOwner, 2);
     {
         RawFile raw(path, kOwner);
         ASSERT_TRUE(raw.Exec("DROP INDEX key_1"));
         ASSERT_TRUE(raw.Exec("UPDATE records SET PARAMETRE = 'AYNI'")); // the unique key cannot be built
     }
-    std::string before = tavlo::test::ReadBytes(path);
+    std::string before = tavlo::test::ReadText(path);
 
     EXPECT_EQ(Open(path), kLevelFatal);
     ASSERT_EQ(errors.Titles(), (std::vector<std::string>{"Sıralama Düzeni Geçersiz", "Sıralama Oluşturulamadı"}));
     EXPECT_EQ(errors.messages[1].text,
               "Hata: " + path + " tablosunda kayıtlar sıralanırken hata oluştu. (" + file.ErrorText() + ")" + kSuffix);
     EXPECT_EQ(errors.endings, std::vector<int>{1});
-    EXPECT_TRUE(tavlo::test::ReadBytes(path) == before);
+    EXPECT_TRUE(tavlo::test::ReadText(path) == before);
     EXPECT_EQ(RawFile(path, kOwner).Number("SELECT count(*) FROM records"), 2);
 }
 
@@ -286,7 +286,7 @@ TEST_F(OpenFailureTest, OlderVersionIsUpgradedInPlace) {
                                    .Upgrade(1, "ALTER TABLE records ADD COLUMN \"EK\" INTEGER NOT NULL DEFAULT 0")
                                    .Build();
     ASSERT_EQ(wider.problem, "");
-    std::string path = folder.File("Parametre.DAT");
+    std::string path = folder / "Parametre.DAT";
     MakeFile(path, kOwner, 2);
     FileManager upgraded;
     Wider record;
@@ -303,12 +303,12 @@ TEST_F(OpenFailureTest, OlderVersionIsUpgradedInPlace) {
 }
 
 TEST_F(OpenFailureTest, NameGlobalIsReadAtEveryOpen) {
-    std::string name = folder.File("Bir.DAT");
+    std::string name = folder / "Bir.DAT";
     Bind(file, ParamSchema(), param, StoreKind::EncryptedFile, "", manager);
     file.BindFileName(&name);
     ASSERT_EQ(file.OpenFile(), kLevelBenign);
     file.CloseFile();
-    name = folder.File("Iki.DAT");
+    name = folder / "Iki.DAT";
     ASSERT_EQ(file.OpenFile(), kLevelBenign);
     file.CloseFile();
     EXPECT_EQ(FolderNames(), (std::vector<std::string>{"Bir.DAT", "Iki.DAT"}));
@@ -329,8 +329,8 @@ TEST_F(OpenFailureTest, TwoLayoutsUnderOneRegisterNameDoNotMix) {
 using OpenFailureDeathTest = OpenFailureTest;
 
 TEST_F(OpenFailureDeathTest, DefaultTerminatorEndsTheProcessAtOnceWithStatusOne) {
-    std::string path = folder.File("Parametre.DAT");
-    tavlo::test::WriteBytes(path, "");
+    std::string path = folder / "Parametre.DAT";
+    tavlo::test::WriteText(path, "");
     EXPECT_EXIT(
         {
             platform::store::ErrorManager plain; // default presenter and terminator

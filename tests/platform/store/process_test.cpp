@@ -39,17 +39,17 @@ int WaitStatus(pid_t pid) {
 
 TEST(TwoProcessesTest, CreatingAndAddingTheSameKeyAtOnceGiveOneRecordAndNoError) {
     platform::text::InstallTurkishLocale();
-    tavlo::test::StoreTempFolder folder;
+    tavlo::test::TempFolder folder{"tavlo-store"};
     constexpr int kRounds = 6;
     for (int round = 0; round < kRounds; ++round) {
-        std::string path = folder.File("Parametre" + std::to_string(round) + ".DAT");
-        std::string start = folder.File("basla" + std::to_string(round));
+        std::string path = folder / ("Parametre" + std::to_string(round) + ".DAT");
+        std::string start = folder / ("basla" + std::to_string(round));
         std::vector<std::string> args{STORE_ADD_HELPER, path, kOwner, "YedekAdedi", start};
         pid_t first = Spawn(args);
         pid_t second = Spawn(args);
         ASSERT_GT(first, 0);
         ASSERT_GT(second, 0);
-        tavlo::test::WriteBytes(start, "");
+        tavlo::test::WriteText(start, "");
         std::vector<int> exits{WaitStatus(first), WaitStatus(second)};
         std::sort(exits.begin(), exits.end());
         EXPECT_EQ(exits, (std::vector<int>{0, 10})) << "round " << round;
@@ -61,7 +61,7 @@ TEST(TwoProcessesTest, CreatingAndAddingTheSameKeyAtOnceGiveOneRecordAndNoError)
         EXPECT_TRUE(check.errors.messages.empty());
     }
     std::size_t files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
         files += entry.path().extension() == ".DAT" ? 1 : 0;
         EXPECT_EQ(entry.path().string().find(".yeni-"), std::string::npos) << entry.path();
     }
@@ -70,15 +70,15 @@ TEST(TwoProcessesTest, CreatingAndAddingTheSameKeyAtOnceGiveOneRecordAndNoError)
 
 TEST(TwoProcessesTest, OpensWhileAnotherProcessGrowsTheFileAlwaysSucceed) {
     platform::text::InstallTurkishLocale();
-    tavlo::test::StoreTempFolder folder;
-    std::string path = folder.File("Parametre.DAT");
-    std::string start = folder.File("basla");
+    tavlo::test::TempFolder folder{"tavlo-store"};
+    std::string path = folder / "Parametre.DAT";
+    std::string start = folder / "basla";
     ParamFile reader(path);
     ASSERT_EQ(reader.file.OpenFile(), platform::store::kLevelBenign);
     reader.file.CloseFile();
     pid_t writer = Spawn({STORE_ADD_HELPER, path, kOwner, "Buyuyen", start, "150"});
     ASSERT_GT(writer, 0);
-    tavlo::test::WriteBytes(start, "");
+    tavlo::test::WriteText(start, "");
     int opens = 0;
     int status = -1;
     while (waitpid(writer, &status, WNOHANG) == 0) {
@@ -96,8 +96,8 @@ TEST(TwoProcessesTest, OpensWhileAnotherProcessGrowsTheFileAlwaysSucceed) {
 TEST(LockWaitTest, OpenAndAddWaitForAnotherStationsLockInsteadOfFailing) {
     using namespace std::chrono;
     platform::text::InstallTurkishLocale();
-    tavlo::test::StoreTempFolder folder;
-    std::string path = folder.File("Parametre.DAT");
+    tavlo::test::TempFolder folder{"tavlo-store"};
+    std::string path = folder / "Parametre.DAT";
     ParamFile opened(path);
     auto& file = opened.file;
     auto& record = opened.record;

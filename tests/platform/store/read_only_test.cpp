@@ -71,7 +71,7 @@ class ReadOnlyTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::text::InstallTurkishLocale();
-        path = folder.File("Parametre.DAT");
+        path = folder / "Parametre.DAT";
         ErrorManager manager;
         FileManager maker;
         Param record;
@@ -80,22 +80,22 @@ protected:
         record.PARAMETRE = "Var";
         ASSERT_EQ(maker.TryAdd(), kNoError);
         maker.CloseFile();
-        chmod(folder.Path().c_str(), 0755);
+        chmod(folder.path().c_str(), 0755);
     }
 
-    tavlo::test::StoreTempFolder folder;
+    tavlo::test::TempFolder folder{"tavlo-store"};
     std::string path;
 };
 
 TEST_F(ReadOnlyTest, FileWithoutWriteAccessOpensReadOnlyAfterANotice) {
     // Owned by root, 0644 is read-only for the unprivileged child; for an ordinary user it takes 0444.
     ASSERT_EQ(chmod(path.c_str(), geteuid() == 0 ? 0644 : 0444), 0);
-    std::string before = tavlo::test::ReadBytes(path);
+    std::string before = tavlo::test::ReadText(path);
     EXPECT_EQ(OpenWithoutPrivileges(path),
               "level=0 readOnly=1 endings=0\nErişim Hatası: " + path +
                   " tablosuna yazma yetkisi ile erişilemedi. Salt okunur halde erişim denenecek.\nrecords=1 add=" +
                   std::to_string(kReadOnly));
-    EXPECT_TRUE(tavlo::test::ReadBytes(path) == before);
+    EXPECT_TRUE(tavlo::test::ReadText(path) == before);
 }
 
 TEST_F(ReadOnlyTest, FileWithoutReadAccessEndsTheProgramAfterTheNotice) {

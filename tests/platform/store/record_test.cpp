@@ -16,7 +16,7 @@ class RecordTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::text::InstallTurkishLocale();
-        Bind(file, ParamSchema(), param, StoreKind::EncryptedFile, folder.File("Parametre.DAT"), manager);
+        Bind(file, ParamSchema(), param, StoreKind::EncryptedFile, folder / "Parametre.DAT", manager);
         ASSERT_EQ(file.OpenFile(), kLevelBenign);
     }
     int Add(const std::string& name, const std::string& value = {}) {
@@ -36,7 +36,7 @@ protected:
         return other.TryFetch("PRM:TABLELINK");
     }
 
-    tavlo::test::StoreTempFolder folder;
+    tavlo::test::TempFolder folder{"tavlo-store"};
     ErrorManager manager;
     tavlo::test::RecordingErrors errors{manager};
     FileManager file, other;
