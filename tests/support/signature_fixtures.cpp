@@ -3,10 +3,7 @@
 #include "support/signature_certificates.h"
 #include "support/signature_pe_writer.h"
 #include "support/signature_tools.h"
-
-#include <cstdlib>
-#include <stdexcept>
-#include <unistd.h>
+#include "support/temp_folder.h"
 
 namespace tavlo::test {
 
@@ -24,13 +21,6 @@ struct Signer {
     const char* tsaTime = nullptr;
     const char* digest = "sha256";
 };
-
-std::filesystem::path MakeFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tavlo-signature-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot make a temporary folder");
-    return pattern;
-}
 
 void Sign(const std::filesystem::path& folder, const std::filesystem::path& in, const std::string& out,
           const Signer& signer) {
@@ -87,24 +77,13 @@ void MakeAll(SignatureFixtures& f) {
     Sign(f.folder, plainPe, "tsa-other-root.exe", {&expired, &foreignTsa, kInside2020});
 }
 
-// Removes the folder at the end of the process, and at once when a fixture cannot be made.
+// The folder goes at the end of the process, and at once when a fixture cannot be made.
 struct Owner {
+    TempFolder folder{"tavlo-signature"};
     SignatureFixtures fixtures;
     Owner() {
-        fixtures.folder = MakeFolder();
-        try {
-            MakeAll(fixtures);
-        } catch (...) {
-            Remove();
-            throw;
-        }
-    }
-    ~Owner() { Remove(); }
-    Owner(const Owner&) = delete;
-    Owner& operator=(const Owner&) = delete;
-    void Remove() {
-        std::error_code ignored;
-        std::filesystem::remove_all(fixtures.folder, ignored);
+        fixtures.folder = folder.path();
+        MakeAll(fixtures);
     }
 };
 
