@@ -2,6 +2,7 @@
 
 #include "core/data/file_managers.h"
 #include "core/data/globals.h"
+#include "platform/messages/presenter.h"
 #include "platform/os/paths.h"
 #include "platform/settings/deployment.h"
 #include "platform/signature/signature.h"
@@ -16,10 +17,10 @@ bool LoadDeploymentOrTell() {
     using namespace platform::settings;
     const LoadResult result = LoadDeployment(DeploymentPath(platform::os::ProgramFolder()));
     if (!result.ok) {
-        platform::store::GlobalErrorManager().Show({"Kurulum Ayarları Hatası",
-                                                    result.error,
-                                                    platform::store::MessageIcon::Exclamation,
-                                                    {platform::text::Button::Ok}});
+        platform::messages::Show({"Kurulum Ayarları Hatası",
+                                  result.error,
+                                  platform::messages::MessageIcon::Exclamation,
+                                  {platform::text::Button::Ok}});
         return false;
     }
     // Modules and downloaded programs are verified against the deployment's roots from the first check on.

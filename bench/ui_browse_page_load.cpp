@@ -10,7 +10,7 @@
 #include "platform/store/file_manager.h"
 #include "platform/store/schema.h"
 #include "platform/text/locale.h"
-#include "platform/ui/browse_manager.h"
+#include "platform/browse/browse_manager.h"
 
 namespace {
 

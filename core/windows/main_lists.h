@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/browse_manager.h"
+#include "platform/browse/browse_manager.h"
 
 // The three list controllers of the main window. Rows are striped by their place in the list, not by
 // their record: odd places plain (style 1), even places grey (style 2), so when the page moves by one row

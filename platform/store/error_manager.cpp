@@ -1,6 +1,7 @@
 #include "platform/store/error_manager.h"
 
-#include <algorithm>
+#include "platform/messages/presenter.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -8,13 +9,9 @@ namespace platform::store {
 
 namespace {
 
-// Without a window layer the message goes to standard error, its "|" line breaks as real ones.
+// The file layer's messages go where every other message goes unless a presenter of this manager's own is set.
 Button DefaultPresenter(const Message& message) {
-    std::string text = message.text;
-    std::replace(text.begin(), text.end(), '|', '\n');
-    std::fprintf(stderr, "%s: %s\n", message.title.c_str(), text.c_str());
-    std::fflush(stderr);
-    return message.buttons.empty() ? Button::Ok : message.buttons.front();
+    return platform::messages::Show(message);
 }
 
 // Leaves at once: stop steps would write settings and files on top of a failed open.

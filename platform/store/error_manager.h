@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/text/locale.h"
+#include "platform/messages/message.h"
 
 #include <functional>
 #include <mutex>
@@ -11,19 +11,9 @@
 namespace platform::store {
 
 using Button = platform::text::Button;
-
-enum class MessageIcon { None, Question, Exclamation, Information, Tick };
-
-struct Message {
-    std::string title;
-    std::string text; // "|" starts a new line; the presenter turns it into a line break
-    MessageIcon icon = MessageIcon::None;
-    std::vector<Button> buttons;
-};
-
-// Shows a message and answers the button the user chose. The window layer installs one that shows a message
-// box; tests install one that records what it was shown.
-using Presenter = std::function<Button(const Message&)>;
+using platform::messages::Message;
+using platform::messages::MessageIcon;
+using platform::messages::Presenter;
 
 // Ends the program after a fatal error. The default leaves at once with status 1, so no stop step runs and
 // nothing half-done is written; tests install one that records the call and returns.
@@ -37,8 +27,8 @@ class ErrorManager {
 public:
     ErrorManager();
 
-    // An empty function puts the default back: standard error for the presenter, an immediate exit for the
-    // terminator.
+    // An empty function puts the default back: the program's presenter (platform/messages) for the presenter,
+    // an immediate exit for the terminator.
     void SetPresenter(Presenter presenter);
     void SetTerminator(Terminator terminator);
 

@@ -1,6 +1,6 @@
 #include "platform/ui/application.h"
 
-#include "platform/store/error_manager.h"
+#include "platform/messages/presenter.h"
 #include "platform/text/locale.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/message_box.h"
@@ -20,11 +20,11 @@ Application::Application(int& argc, char** argv) : app_(std::make_unique<QApplic
 
 Application::~Application() {
     // The presenter shows widgets: it must not outlive the application object.
-    platform::store::GlobalErrorManager().SetPresenter({});
+    platform::messages::InstallPresenter({});
 }
 
 void Application::InstallErrorPresenter() {
-    platform::store::GlobalErrorManager().SetPresenter(&PresentMessage);
+    platform::messages::InstallPresenter(&PresentMessage);
 }
 
 } // namespace platform::ui

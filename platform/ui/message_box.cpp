@@ -75,7 +75,7 @@ Button ShowMessage(std::string_view text, std::string_view title, MessageIcon ic
     return Run(Lines(text), ToQ(title), icon, {Button::Ok}, owner);
 }
 
-Button PresentMessage(const platform::store::Message& message) {
+Button PresentMessage(const platform::messages::Message& message) {
     const std::vector<Button> list = message.buttons.empty() ? std::vector<Button>{Button::Ok} : message.buttons;
     return Run(Lines(message.text), ToQ(message.title), message.icon, list, nullptr);
 }

@@ -2,14 +2,14 @@
 
 #include <string_view>
 
-#include "platform/store/error_manager.h"
+#include "platform/messages/message.h"
 #include "platform/text/locale.h"
 
 class QWidget;
 
 namespace platform::ui {
 
-using MessageIcon = platform::store::MessageIcon;
+using MessageIcon = platform::messages::MessageIcon;
 using Button = platform::text::Button;
 
 // Yes/No has Yes as its default button, Yes/No/Cancel has Cancel.
@@ -25,7 +25,7 @@ inline constexpr const char* kMessageIconProperty = "tavloMessageIcon";
 Button ShowMessage(std::string_view text, std::string_view title, MessageIcon icon,
                    MessageButtons buttons = MessageButtons::Ok, QWidget* owner = nullptr);
 
-// The error manager's messages shown as message boxes (any button list: OK, or Yes and No).
-Button PresentMessage(const platform::store::Message& message);
+// The program's messages shown as message boxes (any button list: OK, or Yes and No).
+Button PresentMessage(const platform::messages::Message& message);
 
 } // namespace platform::ui

@@ -3,6 +3,7 @@
 #include "app_fixture.h"
 #include "core/data/file_managers.h"
 #include "core/data/globals.h"
+#include "platform/messages/presenter.h"
 #include "platform/os/command_line.h"
 #include "platform/os/debug_output.h"
 #include "platform/settings/ini_file.h"
@@ -161,14 +162,14 @@ TEST_F(ProgramRun, AChangedMaintenanceFolderReachesTheFileAtANormalEnd) {
 
 TEST_F(ProgramRun, AMissingDeploymentEndsTheProgramBeforeAnyFileOpens) {
     std::filesystem::remove(deployment_);
-    std::vector<platform::store::Message> shown;
-    platform::store::GlobalErrorManager().SetPresenter([&](const platform::store::Message& message) {
+    std::vector<platform::messages::Message> shown;
+    platform::messages::InstallPresenter([&](const platform::messages::Message& message) {
         shown.push_back(message);
         return platform::text::Button::Ok;
     });
     bool windowRan = false;
     const int status = Run("tavlo", [&] { windowRan = true; });
-    platform::store::GlobalErrorManager().SetPresenter({});
+    platform::messages::InstallPresenter({});
     EXPECT_NE(status, 0);
     EXPECT_FALSE(windowRan);
     ASSERT_EQ(shown.size(), 1u);

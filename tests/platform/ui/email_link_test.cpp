@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/email_link.h"
-#include "recording_window.h"
+#include "support/ui_recording_window.h"
 
 namespace ui_test {
 namespace {

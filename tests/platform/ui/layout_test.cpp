@@ -9,7 +9,7 @@
 #include "platform/ui/colour.h"
 #include "platform/ui/gradient_panel.h"
 #include "platform/ui/resizer.h"
-#include "recording_window.h"
+#include "support/ui_recording_window.h"
 
 namespace ui_test {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "platform/settings/ini_manager.h"
 #include "platform/ui/window_placement.h"
-#include "recording_window.h"
+#include "support/ui_recording_window.h"
 
 namespace ui_test {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "platform/ui/popup.h"
 #include "platform/ui/popup_manager.h"
-#include "recording_window.h"
+#include "support/ui_recording_window.h"
 #include "support/ui_modal_answerer.h"
 
 namespace ui_test {

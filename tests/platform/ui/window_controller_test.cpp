@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "recording_window.h"
+#include "support/ui_recording_window.h"
 
 namespace ui_test {
 namespace {

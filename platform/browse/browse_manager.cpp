@@ -1,5 +1,5 @@
-#include "platform/ui/browse_manager.h"
-#include "platform/ui/browse_impl.h"
+#include "platform/browse/browse_manager.h"
+#include "platform/browse/browse_impl.h"
 
 #include <algorithm>
 
@@ -8,7 +8,7 @@
 #include "platform/text/chars.h"
 #include "platform/text/locale.h"
 #include "platform/ui/qt_text.h"
-#include "platform/ui/toolbar_manager.h"
+#include "platform/browse/toolbar_manager.h"
 
 namespace platform::ui {
 

@@ -1,9 +1,9 @@
-#include "platform/ui/sort_header.h"
+#include "platform/browse/sort_header.h"
 
 #include <algorithm>
 
 #include "platform/store/file_manager.h"
-#include "platform/ui/browse_manager.h"
+#include "platform/browse/browse_manager.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/qt_text.h"
 

@@ -2,10 +2,10 @@
 // changed size, and the window's SyncRecord and Refresh.
 #include "platform/text/chars.h"
 #include "platform/text/locale.h"
-#include "platform/ui/browse_impl.h"
-#include "platform/ui/browse_manager.h"
+#include "platform/browse/browse_impl.h"
+#include "platform/browse/browse_manager.h"
 #include "platform/ui/qt_text.h"
-#include "platform/ui/toolbar_manager.h"
+#include "platform/browse/toolbar_manager.h"
 
 namespace platform::ui {
 

@@ -3,8 +3,8 @@
 #include <QCursor>
 #include <QMenu>
 
-#include "platform/ui/browse_impl.h"
-#include "platform/ui/browse_manager.h"
+#include "platform/browse/browse_impl.h"
+#include "platform/browse/browse_manager.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/qt_text.h"
 

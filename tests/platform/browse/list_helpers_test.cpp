@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "browse_fixture.h"
-#include "platform/ui/browse_manager.h"
+#include "platform/browse/browse_manager.h"
 #include "platform/ui/column_auto_sizer.h"
-#include "platform/ui/toolbar_manager.h"
+#include "platform/browse/toolbar_manager.h"
 #include "platform/ui/wait_cursor.h"
-#include "recording_window.h"
+#include "support/ui_recording_window.h"
 
 namespace ui_test {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "browse_fixture.h"
 #include "platform/ui/message_box.h"
-#include "platform/ui/record_form.h"
-#include "recording_window.h"
+#include "platform/browse/record_form.h"
+#include "support/ui_recording_window.h"
 #include "support/ui_modal_answerer.h"
 
 namespace ui_test {

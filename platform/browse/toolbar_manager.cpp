@@ -1,8 +1,8 @@
-#include "platform/ui/toolbar_manager.h"
+#include "platform/browse/toolbar_manager.h"
 
 #include <algorithm>
 
-#include "platform/ui/browse_manager.h"
+#include "platform/browse/browse_manager.h"
 
 namespace platform::ui {
 

@@ -8,7 +8,7 @@
 
 #include "platform/store/error_manager.h"
 #include "platform/store/file_manager.h"
-#include "platform/ui/browse_manager.h"
+#include "platform/browse/browse_manager.h"
 #include "platform/ui/layout.h"
 
 namespace ui_test {

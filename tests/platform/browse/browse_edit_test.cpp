@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "browse_fixture.h"
-#include "platform/ui/browse_manager.h"
-#include "recording_window.h"
+#include "platform/browse/browse_manager.h"
+#include "support/ui_recording_window.h"
 #include "support/ui_modal_answerer.h"
 
 namespace ui_test {

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "browse_fixture.h"
-#include "platform/ui/browse_manager.h"
-#include "recording_window.h"
+#include "platform/browse/browse_manager.h"
+#include "support/ui_recording_window.h"
 
 namespace ui_test {
 namespace {

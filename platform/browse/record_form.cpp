@@ -1,8 +1,8 @@
-#include "platform/ui/record_form.h"
+#include "platform/browse/record_form.h"
 
 #include "platform/store/error_manager.h"
 #include "platform/store/file_manager.h"
-#include "platform/ui/browse_impl.h"
+#include "platform/browse/browse_impl.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_text.h"
 

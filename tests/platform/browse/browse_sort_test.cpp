@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "browse_fixture.h"
-#include "platform/ui/browse_manager.h"
-#include "platform/ui/sort_header.h"
-#include "recording_window.h"
+#include "platform/browse/browse_manager.h"
+#include "platform/browse/sort_header.h"
+#include "support/ui_recording_window.h"
 
 namespace ui_test {
 namespace {
