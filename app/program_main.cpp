@@ -47,7 +47,7 @@ ProgramGlobals::~ProgramGlobals() {
     platform::settings::SetGlobalIniManager(nullptr);
 }
 
-int ProgramMain(const std::function<void()>& runMain) {
+int ProgramMain(const RunMain& runMain) {
     // This thread's window bytes, record buffers and file set; the first thread's managers follow below.
     ThreadStartHook();
     platform::settings::IniManager& settings = platform::settings::GlobalIniManager();
@@ -58,16 +58,20 @@ int ProgramMain(const std::function<void()>& runMain) {
     // UTF-8, so no character set is chosen.
     platform::text::InstallTurkishLocale();
 
-    runMain();
+    const bool ran = runMain();
 
-    settings.StorePreserved();
+    if (ran) {
+        settings.StorePreserved();
+    }
     // The kit's hidden callback window has no counterpart here: the transfer library keeps no thread.
     WriteKitClosingLines();
-    settings.Shutdown();
+    if (ran) {
+        settings.Shutdown();
+    }
     return 0;
 }
 
-int RunProgram(const std::function<void()>& runMain) {
+int RunProgram(const RunMain& runMain) {
     ProgramGlobals globals;
     if (!LoadDeploymentOrTell()) {
         return kDeploymentFailureStatus;

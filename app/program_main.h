@@ -32,14 +32,18 @@ private:
     ProgramIniManager settings_; // installed as the global settings manager while it lives
 };
 
+// The main window's run: answers false when the window refused to open because another copy runs.
+using RunMain = std::function<bool()>;
+
 // The program's main code: opens the settings file, builds the first thread's file managers, installs the
 // Turkish locale, runs the main window (runMain) and, when it returns, stores the preserved globals and
-// closes the settings file. Answers the exit status, 0.
-int ProgramMain(const std::function<void()>& runMain);
+// closes the settings file. When another copy runs, nothing is stored and the settings file is left as it
+// was. Answers the exit status, 0 either way.
+int ProgramMain(const RunMain& runMain);
 
 // The whole life of the program around ProgramMain: the global objects, then the deployment settings (a
 // missing or unsafe deployment file is shown and ends the program with status 2 before any file opens),
 // then ProgramMain, then the global objects' destruction. Answers the exit status.
-int RunProgram(const std::function<void()>& runMain);
+int RunProgram(const RunMain& runMain);
 
 inline constexpr int kDeploymentFailureStatus = 2;

@@ -6,7 +6,8 @@
 
 #include <memory>
 
-void Main() {
+bool Main() {
     auto window = std::make_unique<MainWindow>(platform::os::ProgramFolder());
     LastWindowResponse = static_cast<std::uint8_t>(window->Execute());
+    return !window->AnotherCopyRuns();
 }

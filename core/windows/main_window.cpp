@@ -127,9 +127,10 @@ int MainWindow::Setup() {
     NextWindowRequest = 0;
     LastWindowResponse = 0;
     // Only one copy runs unless the settings allow more: the first copy is already in front, so this one
-    // leaves at once, before any window shows or any file opens.
+    // refuses to open, before any window shows or any file opens, and the program ends without writing.
     if (Glo.RunMany == 0 && platform::ui::WindowHelper::ActivateRunningInstance()) {
-        std::_Exit(0);
+        anotherCopyRuns_ = true;
+        return platform::ui::kLevelRefuse;
     }
     SetGlobals();
     eposta_ = platform::text::CutChars(platform::settings::Deployment().supportEmail, 50);
@@ -202,6 +203,12 @@ void MainWindow::RestorePlacement() {
 }
 
 int MainWindow::Shutdown() {
+    if (anotherCopyRuns_) {
+        // Nothing was set up, so nothing is stored: the running copy owns the settings.
+        WindowController::Shutdown();
+        platform::store::GlobalErrorManager().PushProcedureName({});
+        return 0;
+    }
     // The place is taken while the window still shows: a closed window reports its inner corner rather
     // than its frame's, and the window would creep by its frame on every start.
     if (Opened() && !placementStored_) {

@@ -33,6 +33,8 @@ public:
     int EventLoop() override;
     int Setup() override;
     int Shutdown() override;
+    // True when Setup refused because another copy of the program runs and only one may.
+    bool AnotherCopyRuns() const { return anotherCopyRuns_; }
     int OnAccepted(const platform::ui::Event& event) override;
     int OnEvent(const platform::ui::Event& event) override;
     int OnFieldEvent(const platform::ui::Event& event) override;
@@ -73,6 +75,7 @@ private:
     std::string programFolder_;
     std::string eposta_; // LOC:EPOSTA
     bool filesOpened_ = false;
+    bool anotherCopyRuns_ = false;
     bool placementStored_ = false;
     std::string linkedFirm_;   // the firm the module list shows the modules of
     std::string linkedModule_; // the firm and module the year list shows the years of

@@ -31,7 +31,10 @@ TEST_F(ProgramWithWindows, AMissingDeploymentIsShownInAMessageBoxAndEndsTheProgr
     platform::os::SetCommandLine("tavlo /netnolog");
     tavlo::test::ModalAnswerer answerer({"&Tamam"});
     bool windowRan = false;
-    const int status = RunProgram([&] { windowRan = true; });
+    const int status = RunProgram([&] {
+        windowRan = true;
+        return true;
+    });
     EXPECT_EQ(status, kDeploymentFailureStatus);
     EXPECT_FALSE(windowRan);
     ASSERT_EQ(answerer.Shown().size(), 1u);

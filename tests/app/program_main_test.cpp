@@ -53,6 +53,7 @@ protected:
                                platform::text::ButtonCaption(platform::text::Button::Ok) == "&Tamam";
             managersBuilt_ = Relate_Parametreler != nullptr && Relate_Firmalar != nullptr;
             window();
+            return true;
         });
         stderrLines_ = Lines(::testing::internal::GetCapturedStderr());
         return status;

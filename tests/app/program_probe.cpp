@@ -1,20 +1,17 @@
 // A stand-in for the console: the program's real start and stop around a main window that only writes a
-// line, or that ends the program at once the way a second running copy does.
+// line, or that refuses to open the way it does while another copy runs.
 
 #include "app/program_main.h"
 #include "platform/os/command_line.h"
 #include "platform/os/debug_output.h"
 
-#include <cstdlib>
 #include <string_view>
 
 int main(int argc, char** argv) {
     platform::os::InitCommandLine(argc, argv);
-    const bool endEarly = argc > 1 && std::string_view(argv[argc - 1]) == "--end-early";
-    return RunProgram([endEarly] {
+    const bool anotherCopy = argc > 1 && std::string_view(argv[argc - 1]) == "--another-copy";
+    return RunProgram([anotherCopy] {
         platform::os::DebugOutput("(probe window)");
-        if (endEarly) {
-            std::exit(3);
-        }
+        return !anotherCopy;
     });
 }

@@ -59,13 +59,14 @@ TEST_F(ProgramProcess, WithNetnologNothingButTheWindowWrites) {
     EXPECT_EQ(run.stderrText, "(probe window)\n");
 }
 
-TEST_F(ProgramProcess, AProgramEndedByItsMainWindowWritesNothingBack) {
+TEST_F(ProgramProcess, AMainWindowRefusedForAnotherCopyEndsInOrderAndWritesNothingBack) {
     const std::string before = "[Preserved]\r\nGlo:RunMany=7\r\n";
     WriteBytes(SettingsFile(), before);
-    const ProcessResult run = RunProbe({"--end-early"});
-    EXPECT_EQ(run.status, 3);
+    const ProcessResult run = RunProbe({"--another-copy"});
+    EXPECT_EQ(run.status, 0);
     EXPECT_EQ(ReadBytes(SettingsFile()), before);
-    EXPECT_EQ(run.stderrText.find("Closing"), std::string::npos) << run.stderrText;
+    EXPECT_NE(run.stderrText.find("Application Closing"), std::string::npos)
+        << "the stop steps run: " << run.stderrText;
 }
 
 TEST_F(ProgramProcess, AnUnsafeOrMissingDeploymentEndsWithATurkishMessage) {

@@ -19,6 +19,7 @@ protected:
         RunProgram([&] {
             char buffer[1024] = {};
             answer = platform::signature::VerifySignature(module.c_str(), buffer, sizeof buffer);
+            return true;
         });
         return answer;
     }

@@ -1,5 +1,6 @@
-// The end of the desktop session seen from outside the console: a real process on a program folder of its
-// own gets SIGTERM or SIGHUP while its main window runs, and leaves through its normal stop steps.
+// The console seen from outside: a real process on a program folder of its own gets SIGTERM or SIGHUP while
+// its main window runs, and leaves through its normal stop steps; a second copy started beside it leaves
+// through them too, without opening a window or writing the settings file.
 
 #include "platform/settings/ini_file.h"
 #include "support/temp_folder.h"
@@ -11,6 +12,8 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <thread>
 
 namespace {
@@ -38,14 +41,17 @@ protected:
         }
     }
 
-    void Start() {
+    void Start() { StartCopy(process_, root_ / "painted"); }
+
+    // A copy of the console that marks its first paint in paintMark.
+    void StartCopy(QProcess& process, const fs::path& paintMark) const {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove("TAVLO_DEPLOYMENT");
         environment.insert("QT_QPA_PLATFORM", "offscreen");
-        environment.insert("TAVLO_PAINT_MARK", QString::fromStdString((root_ / "painted").string()));
-        process_.setProcessEnvironment(environment);
-        process_.setWorkingDirectory(QString::fromStdString(root_.string()));
-        process_.start(QString::fromStdString(program_.string()), {});
+        environment.insert("TAVLO_PAINT_MARK", QString::fromStdString(paintMark.string()));
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(QString::fromStdString(root_.string()));
+        process.start(QString::fromStdString(program_.string()), {});
     }
 
     bool WaitForWindow() const {
@@ -54,6 +60,11 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         return fs::exists(root_ / "painted");
+    }
+
+    static std::string Bytes(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
     std::string Setting(const char* section, const char* entry) const {
@@ -81,6 +92,30 @@ TEST_P(SessionEndTest, SignalClosesTheWindowAndTheStopStepsRun) {
     EXPECT_EQ(Setting("Preserved", "Glo:RunMany"), "0");
     EXPECT_NE(Setting("Preserved", "Glo:BUTIL_Path"), kUnset);
     EXPECT_EQ(Setting("Main", "sz::List_Zoom"), "0");
+}
+
+using SecondCopyTest = SessionEndTest;
+
+// The second copy's window refuses to open; the program then ends in order (the start-stop trace writes its
+// closing line, which an immediate exit never did) with exit code 0, and leaves the settings file as it was.
+TEST_F(SecondCopyTest, LeavesInOrderWithoutAWindowAndWithoutWritingTheSettingsFile) {
+    const fs::path settings = root_ / "tavlo.INI";
+    std::ofstream(settings, std::ios::binary) << "[Main]\r\nXPos=40\r\n";
+    Start();
+    ASSERT_TRUE(WaitForWindow()) << process_.readAllStandardError().toStdString();
+    const std::string before = Bytes(settings);
+    const auto changedAt = fs::last_write_time(settings);
+
+    QProcess second;
+    StartCopy(second, root_ / "second-painted");
+    ASSERT_TRUE(second.waitForFinished(30000));
+    const std::string errors = second.readAllStandardError().toStdString();
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit) << errors;
+    EXPECT_EQ(second.exitCode(), 0) << errors;
+    EXPECT_FALSE(fs::exists(root_ / "second-painted"));
+    EXPECT_NE(errors.find("Application Closing"), std::string::npos) << "the stop steps did not run: " << errors;
+    EXPECT_EQ(Bytes(settings), before);
+    EXPECT_EQ(fs::last_write_time(settings), changedAt) << "the settings file was rewritten";
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SessionEndTest, testing::Values(SIGTERM, SIGHUP),
