@@ -10,6 +10,7 @@
 
 #include "platform/ui/keys.h"
 #include "platform/ui/window_controller.h"
+#include "support/ui_window_script.h"
 
 namespace ui_test {
 
@@ -100,35 +101,15 @@ public:
         return WindowController::OnSelected(event);
     }
 
-    // Executes the window and runs each step inside its loop once everything the step before posted (a key's
-    // alert, the button press it makes, a form) has been handled; closes the window after the last step.
-    // stepsRun tells how many ran.
+    // Executes the window through the suite's window script (which fails the test when a step did not run
+    // or the window would not close) and keeps how many steps ran in stepsRun.
     int RunSteps(std::vector<std::function<void()>> steps, bool closeAfter = true) {
-        std::size_t next = 0;
-        onOpen = [](RecordingWindow& w) { w.Post(EventKind::None, "?next"); };
-        onEvent = [&](RecordingWindow& w, const Event& event) {
-            if (event.control == "?defer") {
-                w.Post(EventKind::None, "?next");
-            } else if (event.control == "?next") {
-                if (next < steps.size()) {
-                    steps[next++]();
-                    w.Post(EventKind::None, "?defer");
-                } else if (closeAfter) {
-                    w.PostClose();
-                }
-            }
-        };
-        // A window that fails to close must fail its test, not hang the run.
-        QTimer watchdog;
-        watchdog.setSingleShot(true);
-        QObject::connect(&watchdog, &QTimer::timeout, Window(), [this] {
+        const tavlo::test::WindowScriptRun run = tavlo::test::RunWindowScript(*this, std::move(steps), closeAfter);
+        stepsRun = run.stepsRun;
+        if (run.timedOut) {
             log.push_back("timed out");
-            PostClose();
-        });
-        watchdog.start(15000);
-        const int response = Execute();
-        stepsRun = next;
-        return response;
+        }
+        return run.response;
     }
     std::size_t stepsRun = 0;
 

@@ -10,7 +10,7 @@
 #include "platform/ui/message_box.h"
 #include "program_folder.h"
 #include "support/ui_modal_answerer.h"
-#include "window_script.h"
+#include "support/ui_window_script.h"
 
 #include <QTest>
 
@@ -41,7 +41,7 @@ protected:
 TEST_F(MainWindowRowsTest, DoubleClickOnAYearStartsItsModule) {
     const fs::path started = InstallStandIn("VKzGarvane.exe");
     MainWindow window(Root().string() + platform::os::kSeparator);
-    RunWindowScript(window, {[&] { DoubleClickRow(window, "?LIST:3", 1, Qt::NoModifier); }});
+    tavlo::test::RunWindowScript(window, {[&] { DoubleClickRow(window, "?LIST:3", 1, Qt::NoModifier); }});
     const auto records = StandInRecords(1);
     ASSERT_EQ(records.size(), 1u);
     const std::vector<std::string> expected{started.string(), "Path=" + (Root() / "ABC/GARVANE/2011").string(),
@@ -54,7 +54,7 @@ TEST_F(MainWindowRowsTest, YearListPopupEntryPressesTheButton) {
     const fs::path started = InstallStandIn("VKzGarvane.exe");
     MainWindow window(Root().string() + platform::os::kSeparator);
     tavlo::test::PopupAnswerer popup({"&Tamam"});
-    RunWindowScript(window, {[&] {
+    tavlo::test::RunWindowScript(window, {[&] {
                         window.Post(platform::ui::Event{
                             platform::ui::EventKind::AlertKey, "?LIST:3", platform::ui::MouseRight, {}, 0});
                     }});
@@ -67,7 +67,7 @@ TEST_F(MainWindowRowsTest, YearListPopupEntryPressesTheButton) {
 TEST_F(MainWindowRowsTest, ModuleThatCannotStartIsReported) {
     MainWindow window(Root().string() + platform::os::kSeparator);
     ModalAnswerer answerer;
-    RunWindowScript(window, {[&] { window.PressButton("?BUTTON:OK"); }});
+    tavlo::test::RunWindowScript(window, {[&] { window.PressButton("?BUTTON:OK"); }});
     ASSERT_EQ(answerer.Shown().size(), 1u);
     EXPECT_EQ(answerer.First().icon, int(platform::ui::MessageIcon::Exclamation));
     EXPECT_EQ(answerer.First().text, "VKzGarvane.exe başlatılamadı.\n\nProgram dosyası bulunamadı.");
@@ -89,7 +89,7 @@ TEST_F(MainWindowRowsTest, CtrlDoubleClickOnAVanishedFolderReportsTheShellError)
         MakeFolders({"ABC/GARVANE/2012"});
         MainWindow window(Root().string() + platform::os::kSeparator);
         ModalAnswerer answerer;
-        RunWindowScript(window, {[&] {
+        tavlo::test::RunWindowScript(window, {[&] {
                             fs::remove_all(Root() / c.removed);
                             DoubleClickRow(window, c.list, 0, Qt::ControlModifier);
                         }});

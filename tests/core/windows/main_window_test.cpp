@@ -11,7 +11,7 @@
 #include "platform/ui/browse_list.h"
 #include "platform/ui/controller_window.h"
 #include "program_folder.h"
-#include "window_script.h"
+#include "support/ui_window_script.h"
 
 #include <QApplication>
 #include <QDate>
@@ -60,7 +60,7 @@ TEST_F(MainWindowTest, ThreeLinkedListsInTheirOrders) {
     MakeFolders({"beta/FENTAL/2020", "beta/FENTAL/2021", "beta/FENTAL/2019", "beta/LOPREN/2020", "beta/SUVANI/2018",
                  "Çam/GARVANE/2011", "alfa/GARVANE/2010", "Alfa2/LOPREN/2005"});
     MainWindow window(ProgramFolder());
-    RunWindowScript(window, {
+    tavlo::test::RunWindowScript(window, {
                                 [&] {
                                     using V = std::vector<std::string>;
                                     EXPECT_EQ(Shown(window, "?LIST"), (V{"alfa", "Alfa2", "beta", "Çam"}));
@@ -95,7 +95,7 @@ TEST_F(MainWindowTest, ThreeLinkedListsInTheirOrders) {
 TEST_F(MainWindowTest, RowsAreStripedByTheirPlace) {
     MakeFolders({"A/FENTAL/2001", "B/FENTAL/2001", "C/FENTAL/2001", "D/FENTAL/2001", "E/FENTAL/2001"});
     MainWindow window(ProgramFolder());
-    RunWindowScript(window, {[&] {
+    tavlo::test::RunWindowScript(window, {[&] {
                         const auto& rows = window.ControlAs<BrowseList>("?LIST")->Rows();
                         ASSERT_EQ(rows.size(), 5u);
                         const std::vector<int> expected{1, 2, 1, 2, 1};
@@ -118,7 +118,7 @@ TEST_F(MainWindowTest, StripesStayWithThePlacesWhenThePageMovesByOneRow) {
     }
     MakeFolders(years);
     MainWindow window(ProgramFolder());
-    RunWindowScript(window, {[&] {
+    tavlo::test::RunWindowScript(window, {[&] {
                         platform::ui::BrowseManager& list = window.Browse(2);
                         const std::vector<std::string> before = Shown(window, "?LIST:3");
                         ASSERT_GT(before.size(), 2u);
@@ -173,7 +173,7 @@ TEST_F(MainWindowTest, TypedCharacterLocatesAFirmOrAModule) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8(text));
         QApplication::sendEvent(window.Control(list), &press);
     };
-    RunWindowScript(window, {
+    tavlo::test::RunWindowScript(window, {
                                 [&] { type("?LIST:2", "g"); },
                                 [&] {
                                     EXPECT_EQ(selected(1, "AD"), "GARVANE");
@@ -198,7 +198,7 @@ TEST_F(MainWindowTest, TypedCharacterLocatesAFirmOrAModule) {
 
 TEST_F(MainWindowTest, ButtonsFollowTheYearListAcrossARefresh) {
     MainWindow window(ProgramFolder());
-    RunWindowScript(window, {
+    tavlo::test::RunWindowScript(window, {
                                 [&] {
                                     EXPECT_TRUE(Shown(window, "?LIST").empty());
                                     EXPECT_FALSE(window.IsEnabled("?BUTTON:OK"));
@@ -217,7 +217,7 @@ TEST_F(MainWindowTest, ButtonsFollowTheYearListAcrossARefresh) {
 TEST_F(MainWindowTest, DebugModeCaptions) {
     MainWindow window(ProgramFolder());
     QWidget* top = nullptr;
-    RunWindowScript(window, {
+    tavlo::test::RunWindowScript(window, {
                                 [&] {
                                     EXPECT_EQ(window.Caption(), "Orvak Bilişim (*)");
                                     EXPECT_EQ(Glo.Debug, 0);
@@ -239,7 +239,7 @@ TEST_F(MainWindowTest, DebugModeCaptions) {
 TEST_F(MainWindowTest, DebugSwitchStartsInDebugMode) {
     platform::os::SetCommandLine("tavlo /debug /neterrors");
     MainWindow window(ProgramFolder());
-    RunWindowScript(window, {[&] {
+    tavlo::test::RunWindowScript(window, {[&] {
                         EXPECT_EQ(window.Caption(), "Orvak Bilişim - {Debug}");
                         EXPECT_EQ(Glo.Debug, 1);
                     }});
@@ -248,7 +248,7 @@ TEST_F(MainWindowTest, DebugSwitchStartsInDebugMode) {
 TEST_F(MainWindowTest, SetupWritesTheGlobalsAndTheStatusBar) {
     platform::settings::Deployment().supportEmail = "destek@example.com";
     MainWindow window(ProgramFolder());
-    RunWindowScript(window, {[&] {
+    tavlo::test::RunWindowScript(window, {[&] {
                         EXPECT_EQ(Glo.AppPath, Root().string());
                         EXPECT_EQ(Glo.ParametreFile, (Root() / "Parametre.DAT").string());
                         EXPECT_EQ(Glo.YilFile, (Root() / "Yil.DAT").string());
@@ -289,7 +289,7 @@ TEST_F(MainWindowTest, SetupWritesTheGlobalsAndTheStatusBar) {
 TEST_F(MainWindowTest, EntriesNeverKeepTheFocus) {
     MakeFolders({"ABC/FENTAL/2021"});
     MainWindow window(ProgramFolder());
-    RunWindowScript(window, {
+    tavlo::test::RunWindowScript(window, {
                                 [&] { QTest::mouseClick(window.Control("?HEDEF"), Qt::LeftButton); },
                                 [&] {
                                     EXPECT_EQ(QApplication::focusWidget(), window.Control("?LIST"));
@@ -307,7 +307,7 @@ TEST_F(MainWindowTest, ZoomAndPlacementSurviveARestart) {
     QSize size;
     {
         MainWindow window(ProgramFolder());
-        RunWindowScript(window, {[&] {
+        tavlo::test::RunWindowScript(window, {[&] {
                             baseSize = window.Control("?LIST:2")->font().pointSize();
                             window.Zoom(1).ZoomSteps(2);
                             zoomedWidth = window.ControlAs<BrowseList>("?LIST:2")->columnWidth(0);
@@ -324,7 +324,7 @@ TEST_F(MainWindowTest, ZoomAndPlacementSurviveARestart) {
     EXPECT_EQ(platform::settings::ReadIniValue("Main", "sz::List:3_Zoom", "?", file), "-1");
 
     MainWindow again(ProgramFolder());
-    RunWindowScript(again, {[&] {
+    tavlo::test::RunWindowScript(again, {[&] {
                         EXPECT_EQ(again.Control("?LIST:2")->font().pointSize(), baseSize + 2);
                         EXPECT_EQ(again.Zoom(1).GetSteps(), 2);
                         EXPECT_EQ(again.Zoom(2).GetSteps(), -1);
@@ -343,7 +343,7 @@ TEST_F(MainWindowTest, SavedZoomLevelsAreReplayedWithinBounds) {
     ASSERT_TRUE(platform::settings::WriteIniValue("Main", "sz::List_Zoom", "-99999999", file));
     ASSERT_TRUE(platform::settings::WriteIniValue("Main", "sz::List:2_Zoom", "yarım", file));
     MainWindow window(ProgramFolder());
-    RunWindowScript(window, {[&] {
+    tavlo::test::RunWindowScript(window, {[&] {
                         EXPECT_EQ(window.Control("?LIST")->font().pointSize(), 6);
                         EXPECT_EQ(window.Zoom(0).GetSteps(), 6 - 11);
                         EXPECT_EQ(window.Zoom(1).GetSteps(), 0);
@@ -359,7 +359,7 @@ TEST_F(MainWindowTest, WindowSavedOffTheScreenComesBackOntoIt) {
         ASSERT_TRUE(platform::settings::WriteIniValue("Main", entry, value, file));
     }
     MainWindow window(ProgramFolder());
-    RunWindowScript(window, {[&] {
+    tavlo::test::RunWindowScript(window, {[&] {
                         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
                         EXPECT_TRUE(screen.contains(window.Window()->frameGeometry().topLeft()))
                             << window.Window()->frameGeometry().x() << "," << window.Window()->frameGeometry().y();

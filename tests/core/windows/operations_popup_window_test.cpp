@@ -7,7 +7,7 @@
 #include "platform/ui/message_box.h"
 #include "program_folder.h"
 #include "support/ui_modal_answerer.h"
-#include "window_script.h"
+#include "support/ui_window_script.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ protected:
                        std::vector<CustomCommand>* commands = nullptr) {
         MainWindow window(Root().string() + platform::os::kSeparator);
         auto answerer = std::make_unique<PopupAnswerer>(path);
-        RunWindowScript(window, {
+        tavlo::test::RunWindowScript(window, {
                                     [&] { window.PressButton("?BUTTON:ISLEMLER"); },
                                     [&] {
                                         EXPECT_TRUE(answerer->Answered() || path.empty());
