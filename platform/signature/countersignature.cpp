@@ -20,6 +20,16 @@ std::optional<std::time_t> SigningTime(PKCS7_SIGNER_INFO* counter) {
     return ToTimeT(value->value.utctime);
 }
 
+// The extension itself, not OpenSSL's summary flags: those leave out usages OpenSSL has no name for.
+bool TimeStampingOnly(X509* certificate) {
+    int critical = 0;
+    using UsagePtr = OsslPtr<EXTENDED_KEY_USAGE, EXTENDED_KEY_USAGE_free>;
+    const UsagePtr usage(
+        static_cast<EXTENDED_KEY_USAGE*>(X509_get_ext_d2i(certificate, NID_ext_key_usage, &critical, nullptr)));
+    return usage && critical == 1 && sk_ASN1_OBJECT_num(usage.get()) == 1 &&
+           OBJ_obj2nid(sk_ASN1_OBJECT_value(usage.get(), 0)) == NID_time_stamp;
+}
+
 } // namespace
 
 TimestampCheck CheckCountersignature(const Authenticode& authenticode, const ASN1_STRING* counterSigner,
@@ -41,12 +51,16 @@ TimestampCheck CheckCountersignature(const Authenticode& authenticode, const ASN
     const std::optional<std::time_t> time = SigningTime(counter.get());
     if (!time)
         return Invalid("its time cannot be read");
-    if (!HasExtendedKeyUsage(certificate, XKU_TIMESTAMP))
-        return Invalid("its certificate lacks the time-stamping usage");
+    // A signer that countersigned its own signature could give it any time, also one before its expiry.
+    if (X509_cmp(certificate, authenticode.signerCertificate) == 0)
+        return Invalid("it is made with the signer's own certificate");
+    if (!TimeStampingOnly(certificate))
+        return Invalid("its certificate is not limited to time-stamping");
     auto loaded = LoadTrustStore(trustedRoots);
     if (auto* error = std::get_if<std::string>(&loaded))
         return {std::nullopt, *error};
-    const std::string chain = CheckChain(std::get<StorePtr>(loaded).get(), certificate, certificates, time);
+    const std::string chain =
+        CheckChain(std::get<StorePtr>(loaded).get(), certificate, certificates, *time, ChainUse::TimeStamping);
     if (!chain.empty())
         return Invalid("its certificate is not trusted: " + chain);
     return {time, {}};

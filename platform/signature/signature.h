@@ -18,6 +18,12 @@ int VerifySignature(const char* path, char* buffer, int length);
 // reason. The buffer rules are those of VerifySignature. This call reads; it does not verify.
 int ReturnSigningInfo(const char* path, char* buffer, int length);
 
+// The same two calls on a file the caller has open (read from offset 0, never by its name), so that the file
+// checked is the file the caller goes on to use: the launch starts exactly the file it verified. The
+// descriptor stays open and keeps its file position.
+int VerifyOpenFile(int descriptor, char* buffer, int length);
+int ReturnOpenFileSigningInfo(int descriptor, char* buffer, int length);
+
 // The PEM file of the trusted roots for signers and timestamp authorities (the deployment's TrustedRoots).
 // An empty path means the system's default trust store. Kept for the whole process; safe to call at any time.
 void SetTrustedRoots(const std::string& pemPath);

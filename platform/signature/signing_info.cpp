@@ -43,7 +43,7 @@ std::optional<std::string> TimeText(const ASN1_TIME* time) {
 
 } // namespace
 
-Verdict ReadSigningInfo(Bytes file) {
+Verdict ReadSigningInfo(const ImageSource& file) {
     ERR_clear_error();
     auto parsed = ParsePe(file);
     if (auto* error = std::get_if<PeError>(&parsed))
@@ -51,7 +51,7 @@ Verdict ReadSigningInfo(Bytes file) {
     auto blob = SignatureBlob(file, std::get<PeLayout>(parsed));
     if (auto* error = std::get_if<PeError>(&blob))
         return Verdict{false, error->text};
-    auto read = ReadAuthenticode(std::get<Bytes>(blob));
+    auto read = ReadAuthenticode(std::get<std::vector<std::uint8_t>>(blob));
     if (auto* error = std::get_if<std::string>(&read))
         return Verdict{false, *error};
     X509* certificate = std::get<Authenticode>(read).signerCertificate;
@@ -64,6 +64,10 @@ Verdict ReadSigningInfo(Bytes file) {
         return Verdict{false, "The signing certificate's details cannot be read: " + LastOpenSslError()};
     return Verdict{true, "Subject: " + *subject + "\r\nIssuer: " + *issuer + "\r\nSerial number: " + *serial +
                              "\r\nValid from: " + *from + "\r\nValid until: " + *until};
+}
+
+Verdict ReadSigningInfo(Bytes file) {
+    return ReadSigningInfo(MemoryImage(file));
 }
 
 } // namespace platform::signature

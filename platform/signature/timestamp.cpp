@@ -21,7 +21,22 @@ Kind KindOf(const X509_ATTRIBUTE* attribute) {
 
 } // namespace
 
-TimestampCheck CheckTimestamp(const Authenticode& authenticode, const std::string& trustedRoots) {
+namespace {
+
+TimestampCheck CheckFound(const Authenticode& authenticode, const X509_ATTRIBUTE* found, Kind kind,
+                          const std::string& trustedRoots) {
+    X509_ATTRIBUTE* attribute = const_cast<X509_ATTRIBUTE*>(found);
+    const ASN1_TYPE* value = X509_ATTRIBUTE_count(attribute) == 1 ? X509_ATTRIBUTE_get0_type(attribute, 0) : nullptr;
+    if (!value || value->type != V_ASN1_SEQUENCE)
+        return {std::nullopt, "The signature's timestamp is malformed"};
+    if (kind == Kind::Rfc3161)
+        return CheckRfc3161Timestamp(authenticode, value->value.sequence, trustedRoots);
+    return CheckCountersignature(authenticode, value->value.sequence, trustedRoots);
+}
+
+} // namespace
+
+TimestampCheck CheckTimestamp(const Authenticode& authenticode, const std::string& trustedRoots, std::time_t now) {
     const STACK_OF(X509_ATTRIBUTE)* attributes = authenticode.signer->unauth_attr;
     const X509_ATTRIBUTE* found = nullptr;
     Kind kind = Kind::None;
@@ -38,13 +53,10 @@ TimestampCheck CheckTimestamp(const Authenticode& authenticode, const std::strin
     }
     if (!found)
         return {};
-    X509_ATTRIBUTE* attribute = const_cast<X509_ATTRIBUTE*>(found);
-    const ASN1_TYPE* value = X509_ATTRIBUTE_count(attribute) == 1 ? X509_ATTRIBUTE_get0_type(attribute, 0) : nullptr;
-    if (!value || value->type != V_ASN1_SEQUENCE)
-        return {std::nullopt, "The signature's timestamp is malformed"};
-    if (kind == Kind::Rfc3161)
-        return CheckRfc3161Timestamp(authenticode, value->value.sequence, trustedRoots);
-    return CheckCountersignature(authenticode, value->value.sequence, trustedRoots);
+    TimestampCheck checked = CheckFound(authenticode, found, kind, trustedRoots);
+    if (checked.time && *checked.time > now + kTimestampAllowance)
+        return {std::nullopt, "The signature's timestamp lies in the future"};
+    return checked;
 }
 
 } // namespace platform::signature

@@ -2,6 +2,8 @@
 
 #include "platform/signature/openssl_errors.h"
 
+#include <openssl/x509v3.h>
+
 namespace platform::signature {
 
 std::variant<StorePtr, std::string> LoadTrustStore(const std::string& pemPath) {
@@ -20,15 +22,36 @@ std::variant<StorePtr, std::string> LoadTrustStore(const std::string& pemPath) {
     return store;
 }
 
-std::string CheckChain(X509_STORE* store, X509* certificate, STACK_OF(X509) * untrusted,
-                       std::optional<std::time_t> at) {
+namespace {
+
+// OpenSSL 3.0 has no code-signing purpose; these are the checks such a purpose makes.
+std::string CheckCodeSigningUse(X509_STORE_CTX* ctx) {
+    STACK_OF(X509)* chain = X509_STORE_CTX_get0_chain(ctx);
+    for (int i = 0; i < sk_X509_num(chain); ++i) {
+        X509* certificate = sk_X509_value(chain, i);
+        if ((X509_get_extension_flags(certificate) & EXFLAG_XKUSAGE) &&
+            !(X509_get_extended_key_usage(certificate) & (XKU_CODE_SIGN | XKU_ANYEKU)))
+            return "a certificate of its chain is not allowed to sign code";
+    }
+    X509* leaf = sk_X509_value(chain, 0);
+    if ((X509_get_extension_flags(leaf) & EXFLAG_KUSAGE) && !(X509_get_key_usage(leaf) & KU_DIGITAL_SIGNATURE))
+        return "its key usage does not allow digital signatures";
+    if (X509_check_ca(leaf) != 0)
+        return "it is a certification authority";
+    return {};
+}
+
+} // namespace
+
+std::string CheckChain(X509_STORE* store, X509* certificate, STACK_OF(X509) * untrusted, std::time_t at, ChainUse use) {
     StoreCtxPtr ctx(X509_STORE_CTX_new());
     if (!ctx || X509_STORE_CTX_init(ctx.get(), store, certificate, untrusted) != 1)
         return LastOpenSslError();
-    if (at)
-        X509_STORE_CTX_set_time(ctx.get(), 0, *at);
+    X509_STORE_CTX_set_time(ctx.get(), 0, at);
+    if (use == ChainUse::TimeStamping && X509_STORE_CTX_set_purpose(ctx.get(), X509_PURPOSE_TIMESTAMP_SIGN) != 1)
+        return LastOpenSslError();
     if (X509_verify_cert(ctx.get()) == 1)
-        return {};
+        return use == ChainUse::CodeSigning ? CheckCodeSigningUse(ctx.get()) : std::string();
     const int error = X509_STORE_CTX_get_error(ctx.get());
     if (error == X509_V_OK)
         return LastOpenSslError();

@@ -22,7 +22,7 @@ struct SignedImage {
     Authenticode authenticode;
 };
 
-std::variant<SignedImage, std::string> ReadSignature(Bytes file) {
+std::variant<SignedImage, std::string> ReadSignature(const ImageSource& file) {
     auto parsed = ParsePe(file);
     if (auto* error = std::get_if<PeError>(&parsed))
         return error->text;
@@ -30,13 +30,13 @@ std::variant<SignedImage, std::string> ReadSignature(Bytes file) {
     auto blob = SignatureBlob(file, layout);
     if (auto* error = std::get_if<PeError>(&blob))
         return error->text;
-    auto authenticode = ReadAuthenticode(std::get<Bytes>(blob));
+    auto authenticode = ReadAuthenticode(std::get<std::vector<std::uint8_t>>(blob));
     if (auto* error = std::get_if<std::string>(&authenticode))
         return *error;
     return SignedImage{layout, std::move(std::get<Authenticode>(authenticode))};
 }
 
-std::string CheckImageHash(Bytes file, const PeLayout& layout, const Authenticode& authenticode) {
+std::string CheckImageHash(const ImageSource& file, const PeLayout& layout, const Authenticode& authenticode) {
     const auto hash = ImageHash(file, layout, authenticode.digestType);
     if (!hash)
         return "The file's image hash cannot be computed";
@@ -45,13 +45,12 @@ std::string CheckImageHash(Bytes file, const PeLayout& layout, const Authenticod
     return {};
 }
 
-std::string CheckSignerChain(const Authenticode& authenticode, const std::string& trustedRoots,
-                             std::optional<std::time_t> at) {
+std::string CheckSignerChain(const Authenticode& authenticode, const std::string& trustedRoots, std::time_t at) {
     auto loaded = LoadTrustStore(trustedRoots);
     if (auto* error = std::get_if<std::string>(&loaded))
         return *error;
     const std::string chain = CheckChain(std::get<StorePtr>(loaded).get(), authenticode.signerCertificate,
-                                         authenticode.pkcs7->d.sign->cert, at);
+                                         authenticode.pkcs7->d.sign->cert, at, ChainUse::CodeSigning);
     if (!chain.empty())
         return "The signing certificate is not trusted: " + chain;
     return {};
@@ -59,7 +58,7 @@ std::string CheckSignerChain(const Authenticode& authenticode, const std::string
 
 } // namespace
 
-Verdict VerifyImage(Bytes file, const std::string& trustedRoots) {
+Verdict VerifyImage(const ImageSource& file, const std::string& trustedRoots, std::time_t now) {
     ERR_clear_error();
     auto read = ReadSignature(file);
     if (auto* error = std::get_if<std::string>(&read))
@@ -71,12 +70,16 @@ Verdict VerifyImage(Bytes file, const std::string& trustedRoots) {
         return Refused(error);
     if (!HasExtendedKeyUsage(authenticode.signerCertificate, XKU_CODE_SIGN))
         return Refused("The signing certificate lacks the code-signing usage");
-    const TimestampCheck timestamp = CheckTimestamp(authenticode, trustedRoots);
+    const TimestampCheck timestamp = CheckTimestamp(authenticode, trustedRoots, now);
     if (!timestamp.error.empty())
         return Refused(timestamp.error);
-    if (std::string error = CheckSignerChain(authenticode, trustedRoots, timestamp.time); !error.empty())
+    if (std::string error = CheckSignerChain(authenticode, trustedRoots, timestamp.time.value_or(now)); !error.empty())
         return Refused(error);
     return Verdict{true, "The file's signature is verified"};
+}
+
+Verdict VerifyImage(Bytes file, const std::string& trustedRoots) {
+    return VerifyImage(MemoryImage(file), trustedRoots, std::time(nullptr));
 }
 
 } // namespace platform::signature

@@ -42,6 +42,37 @@ keyUsage = critical,digitalSignature
 basicConstraints = CA:FALSE
 keyUsage = critical,digitalSignature
 extendedKeyUsage = critical,timeStamping
+[intermediate]
+basicConstraints = critical,CA:TRUE
+keyUsage = critical,keyCertSign,cRLSign
+[intermediate_serverauth]
+basicConstraints = critical,CA:TRUE
+keyUsage = critical,keyCertSign,cRLSign
+extendedKeyUsage = serverAuth
+[intermediate_codesigning]
+basicConstraints = critical,CA:TRUE
+keyUsage = critical,keyCertSign,cRLSign
+extendedKeyUsage = codeSigning
+[codesigning_keyencipherment]
+basicConstraints = CA:FALSE
+keyUsage = critical,keyEncipherment
+extendedKeyUsage = codeSigning
+[codesigning_ca]
+basicConstraints = critical,CA:TRUE
+keyUsage = critical,digitalSignature,keyCertSign
+extendedKeyUsage = codeSigning
+[codesigning_timestamping]
+basicConstraints = CA:FALSE
+keyUsage = critical,digitalSignature
+extendedKeyUsage = codeSigning,timeStamping
+[timestamping_not_critical]
+basicConstraints = CA:FALSE
+keyUsage = critical,digitalSignature
+extendedKeyUsage = timeStamping
+[timestamping_codesigning]
+basicConstraints = CA:FALSE
+keyUsage = critical,digitalSignature
+extendedKeyUsage = critical,timeStamping,codeSigning
 )";
 
 const char* SectionOf(Usage usage) {
@@ -56,6 +87,22 @@ const char* SectionOf(Usage usage) {
         return "noextended";
     case Usage::TimeStamping:
         return "timestamping";
+    case Usage::Intermediate:
+        return "intermediate";
+    case Usage::IntermediateServerAuth:
+        return "intermediate_serverauth";
+    case Usage::IntermediateCodeSigning:
+        return "intermediate_codesigning";
+    case Usage::CodeSigningKeyEncipherment:
+        return "codesigning_keyencipherment";
+    case Usage::CodeSigningCa:
+        return "codesigning_ca";
+    case Usage::CodeSigningAndTimeStamping:
+        return "codesigning_timestamping";
+    case Usage::TimeStampingNotCritical:
+        return "timestamping_not_critical";
+    case Usage::TimeStampingAndCodeSigning:
+        return "timestamping_codesigning";
     }
     return "noextended";
 }

@@ -13,7 +13,21 @@ struct Certificate {
     std::filesystem::path key;  // PEM, unencrypted
 };
 
-enum class Usage { Root, CodeSigning, ServerAuth, NoExtendedUsage, TimeStamping };
+enum class Usage {
+    Root,
+    CodeSigning,
+    ServerAuth,
+    NoExtendedUsage,
+    TimeStamping,
+    Intermediate,               // a CA below the root, no extended usage
+    IntermediateServerAuth,     // a CA limited to server authentication
+    IntermediateCodeSigning,    // a CA limited to code signing
+    CodeSigningKeyEncipherment, // code signing, but a key usage without digital signatures
+    CodeSigningCa,              // code signing, and itself a CA
+    CodeSigningAndTimeStamping, // both usages, time-stamping not alone
+    TimeStampingNotCritical,    // time-stamping alone, the extension not critical
+    TimeStampingAndCodeSigning, // time-stamping critical, but beside code signing
+};
 
 // P-256 keys are made in a moment; RSA is what most real code-signing certificates carry.
 enum class KeyType { Ec, Rsa };

@@ -7,6 +7,7 @@ namespace {
 
 constexpr std::time_t kInside2020 = 1593561600; // 2020-07-01, inside the expired signer's validity
 constexpr std::time_t kAfter2020 = 1640995200;  // 2022-01-01
+constexpr std::time_t kFuture = kFutureTimestamp;
 
 struct CounterCase {
     const char* name;
@@ -29,7 +30,18 @@ TEST_F(SignatureTest, AuthenticodeCountersignaturesGiveTheirAnswer) {
         {"over other bytes", "expired.exe", "tsa", kInside2020, true, 1,
          "The signature's countersignature is not valid: its message digest does not match\r\n"},
         {"by a certificate without time-stamping usage", "expired.exe", "leaf", kInside2020, false, 1,
-         "The signature's countersignature is not valid: its certificate lacks the time-stamping usage\r\n"},
+         "The signature's countersignature is not valid: its certificate is not limited to time-stamping\r\n"},
+        // An expired signer that may also time-stamp would backdate its own signature.
+        {"by the signer itself, which may also time-stamp", "dual-use.exe", "dual-use", kInside2020, false, 1,
+         "The signature's countersignature is not valid: it is made with the signer's own certificate\r\n"},
+        {"by another signer that may also time-stamp", "expired.exe", "dual-use", kInside2020, false, 1,
+         "The signature's countersignature is not valid: its certificate is not limited to time-stamping\r\n"},
+        {"by a TSA whose usage is not critical", "expired.exe", "tsa-not-critical", kInside2020, false, 1,
+         "The signature's countersignature is not valid: its certificate is not limited to time-stamping\r\n"},
+        {"by a TSA that may also sign code", "expired.exe", "tsa-and-code", kInside2020, false, 1,
+         "The signature's countersignature is not valid: its certificate is not limited to time-stamping\r\n"},
+        {"at a time to come", "valid.exe", "tsa", kFuture, false, 1,
+         "The signature's timestamp lies in the future\r\n"},
         {"by a TSA under another root", "expired.exe", "foreign-tsa", kInside2020, false, 1,
          "The signature's countersignature is not valid: its certificate is not trusted: unable to get local "
          "issuer certificate\r\n"},

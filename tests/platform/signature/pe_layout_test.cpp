@@ -44,6 +44,8 @@ struct DamageCase {
 };
 
 constexpr const char* kNotPe = "The file is not a Windows program or library";
+constexpr std::size_t kSizeOfHeaders = 0x58 + 60;
+constexpr std::size_t kSectionRawSize = 0x138 + 16;
 
 // Headers whose lengths and offsets point outside the file or make no sense; none may be read beyond the file.
 TEST(PeLayoutTest, DamagedHeadersAreRefusedWithTheirReason) {
@@ -69,8 +71,26 @@ TEST(PeLayoutTest, DamagedHeadersAreRefusedWithTheirReason) {
         {"table offset without a size", [](auto& b) { PutU32(b, 0x58 + 128, 0x400); }, "The file is not signed"},
         {"table beyond the end", [](auto& b) { PutU32(b, 0x58 + 128, 0x300), PutU32(b, 0x58 + 132, 0x200); },
          "The certificate table lies outside the file"},
-        {"table too short for an entry", [](auto& b) { PutU32(b, 0x58 + 128, 0x3FC), PutU32(b, 0x58 + 132, 4); },
+        {"table too short for an entry",
+         [](auto& b) { PutU32(b, 0x58 + 128, 0x3FC), PutU32(b, 0x58 + 132, 4), PutU32(b, kSectionRawSize, 0x100); },
          "The certificate table is too short"},
+        {"headers larger than the file", [](auto& b) { PutU32(b, kSizeOfHeaders, 0x401); },
+         "The file's program header is damaged: the size of the headers reaches beyond the file"},
+        // The loader would map bytes that the image hash leaves out: the table's first bytes, here.
+        {"section data into the table", [](auto& b) { PutU32(b, 0x58 + 128, 0x3F8), PutU32(b, 0x58 + 132, 8); },
+         "A section of the program reaches into the certificate table"},
+        {"headers into the table",
+         [](auto& b) {
+             PutU32(b, 0x58 + 128, 0x3F8), PutU32(b, 0x58 + 132, 8), PutU32(b, kSectionRawSize, 0x100),
+                 PutU32(b, kSizeOfHeaders, 0x3F9);
+         },
+         "The program headers reach into the certificate table"},
+        {"an empty section may start anywhere",
+         [](auto& b) {
+             PutU32(b, 0x58 + 128, 0x3F8), PutU32(b, 0x58 + 132, 8), PutU32(b, kSectionRawSize, 0),
+                 PutU32(b, 0x138 + 20, 0x7FFF0000);
+         },
+         "The certificate table entry has a wrong length"},
     };
     for (const DamageCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,6 +2,7 @@
 #include "support/signature_pe_writer.h"
 
 #include <cstring>
+#include <sys/stat.h>
 #include <vector>
 
 namespace tavlo::test {
@@ -41,16 +42,20 @@ TEST_F(SignatureTest, SigningInfoFailsWithAReasonWhenThereIsNoSigner) {
     EXPECT_EQ(absent.text, "The file " + missing.string() + " cannot be opened: No such file or directory\r\n");
 }
 
-// What cannot be read as a file is refused with what went wrong, by both calls.
+// What cannot be read as a file is refused with what went wrong, by both calls; a pipe does not keep the
+// caller waiting, and a large file is read only where its headers say (sparse: nothing of it is written).
 TEST_F(SignatureTest, WhatIsNotAReadableFileIsRefusedWithItsReason) {
     const auto folder = Files().File("a-folder.exe");
     std::filesystem::create_directories(folder);
+    const auto pipe = Files().File("a-pipe.exe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const auto large = Files().File("large.exe");
     WriteBytes(large, {});
-    std::filesystem::resize_file(large, (std::uintmax_t{1} << 30) + 1); // sparse: nothing is written
+    std::filesystem::resize_file(large, (std::uintmax_t{1} << 32) + 1);
     const std::pair<std::filesystem::path, std::string> cases[] = {
         {folder, "The name " + folder.string() + " does not name a file\r\n"},
-        {large, "The file " + large.string() + " is too large to check\r\n"},
+        {pipe, "The name " + pipe.string() + " does not name a file\r\n"},
+        {large, "The file is not a Windows program or library\r\n"},
     };
     for (const auto& [path, text] : cases) {
         SCOPED_TRACE(path.filename().string());

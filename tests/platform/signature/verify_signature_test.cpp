@@ -1,3 +1,5 @@
+#include "platform/signature/image_source.h"
+#include "platform/signature/verify_image.h"
 #include "signature_test_support.h"
 #include "support/signature_pe_writer.h"
 
@@ -33,6 +35,19 @@ const FileCase kFileCases[] = {
     {"tsa-other-root.exe", 1,
      "The signature's timestamp is not valid: certificate verify error (Verify error:unable to get local issuer "
      "certificate)"},
+    // A trusted authority's time that has not come yet.
+    {"future-timestamp.exe", 1, "The signature's timestamp lies in the future\r\n"},
+    // What the loader maps from the certificate table is not covered by the image hash.
+    {"section-into-table.exe", 1, "A section of the program reaches into the certificate table\r\n"},
+    {"headers-into-table.exe", 1, "The program headers reach into the certificate table\r\n"},
+    // Every certificate of the chain that limits its usage must allow code signing.
+    {"intermediate.exe", 0, kVerified},
+    {"code-intermediate.exe", 0, kVerified},
+    {"server-intermediate.exe", 1,
+     "The signing certificate is not trusted: a certificate of its chain is not allowed to sign code\r\n"},
+    {"no-digital-signature.exe", 1,
+     "The signing certificate is not trusted: its key usage does not allow digital signatures\r\n"},
+    {"ca-leaf.exe", 1, "The signing certificate is not trusted: it is a certification authority\r\n"},
 };
 
 TEST_F(SignatureTest, EachSignedFileGivesItsAnswer) {
@@ -42,6 +57,22 @@ TEST_F(SignatureTest, EachSignedFileGivesItsAnswer) {
         EXPECT_EQ(answer.result, c.result) << answer.text;
         EXPECT_EQ(answer.text.substr(0, std::string(c.text).size()), c.text);
         EXPECT_TRUE(answer.text.ends_with("\r\n")) << answer.text;
+    }
+}
+
+// A timestamp may lie up to five minutes after the verifier's clock, for clocks that differ, and no more.
+TEST_F(SignatureTest, ATimestampMayLieAFewMinutesAhead) {
+    const std::vector<std::uint8_t> file = ReadBytes(Files().File("future-timestamp.exe"));
+    const platform::signature::MemoryImage image(file);
+    struct Case {
+        std::time_t now;
+        bool ok;
+    };
+    for (const Case& c : {Case{kFutureTimestamp - 4 * 60, true}, Case{kFutureTimestamp - 5 * 60, true},
+                          Case{kFutureTimestamp - 5 * 60 - 1, false}, Case{kFutureTimestamp - 86400, false}}) {
+        SCOPED_TRACE(c.now);
+        const auto verdict = platform::signature::VerifyImage(image, Files().trustedRoots.string(), c.now);
+        EXPECT_EQ(verdict.ok, c.ok) << verdict.text;
     }
 }
 
