@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr std::size_t kMaxPathChars = 260;
 constexpr int kBufferBytes = 1024;
 constexpr const char* kTitle = "Sertifika Uyarısı";
 // A verifier that accepts unsigned files says so in these words; such a file needs no signer's details.
@@ -37,22 +36,26 @@ bool ConfirmUnreadableSigningDetails(const std::string& executable, const char* 
     return answer == platform::text::Button::Yes;
 }
 
-int CheckSignature(const std::string& executable) {
+int CheckSignature(const std::string& executable, const platform::os::OpenProgram& program) {
     using platform::ui::kLevelGoOn;
     using platform::ui::kLevelRefuse;
     if (!platform::text::Clip(GetParameter(parameter_names::DijitalSertifika)).empty()) {
         return kLevelGoOn;
     }
-    const std::string path = platform::text::CutChars(executable, kMaxPathChars);
+    // The whole path, however long: a cut one would name another file than the one that starts.
+    if (!program.isOpen()) {
+        WarnNotVerified(executable, ("The file cannot be opened: " + program.error() + "\r\n").c_str());
+        return kLevelRefuse;
+    }
     std::array<char, kBufferBytes> buffer{};
-    if (platform::signature::VerifySignature(path.c_str(), buffer.data(), kBufferBytes) != 0) {
+    if (platform::signature::VerifyOpenFile(program.descriptor(), buffer.data(), kBufferBytes) != 0) {
         WarnNotVerified(executable, buffer.data());
         return kLevelRefuse;
     }
     if (platform::text::Clip(buffer.data()) == kNotSigned) {
         return kLevelGoOn;
     }
-    if (platform::signature::ReturnSigningInfo(path.c_str(), buffer.data(), kBufferBytes) == 0) {
+    if (platform::signature::ReturnOpenFileSigningInfo(program.descriptor(), buffer.data(), kBufferBytes) == 0) {
         return kLevelGoOn;
     }
     return ConfirmUnreadableSigningDetails(executable, buffer.data()) ? kLevelGoOn : kLevelRefuse;

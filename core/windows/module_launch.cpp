@@ -54,12 +54,14 @@ void StartChosen(const LaunchChoice& choice, const std::string& yearFolder) {
         ReportStartFailure(name, kProgramFileNotFound);
         return;
     }
-    if (choice.currentBand && CheckSignature(*file) == platform::ui::kLevelRefuse) {
+    // Opened once: the check reads this open file and the start starts it, whatever the name holds by then.
+    const platform::os::OpenProgram program(*file);
+    if (choice.currentBand && CheckSignature(*file, program) == platform::ui::kLevelRefuse) {
         return;
     }
     const bool forceRun = choice.forceRun && !Blank(GetParameter(parameter_names::BirKezCalistir));
     const std::string tail = LaunchArguments(yearFolder, forceRun, Glo.Debug == 1);
-    const platform::os::StartResult result = platform::os::StartResolved(*file, ArgumentsOf(tail), false);
+    const platform::os::StartResult result = platform::os::StartOpened(program, ArgumentsOf(tail), false);
     if (!result.started) {
         ReportStartFailure(name, result.error);
     }

@@ -34,8 +34,35 @@ struct StartResult {
 // failure of the start itself is reported, never a child that silently fails.
 StartResult StartProgram(std::string_view commandLine, bool wait);
 
-// Starts exactly this file (already resolved: the launch verifies a file's signature and must start that
-// very file) with these arguments after the program; its argv[0] is the executable's path.
+// Starts the file of this path with these arguments after the program; its argv[0] is the path.
 StartResult StartResolved(const std::string& executable, const std::vector<std::string>& args, bool wait);
+
+// A program file held open from the moment it was chosen, so that what is checked and what starts are the
+// bytes of this one open file, whatever its name holds meanwhile (another file renamed over it, or a name
+// that once checked another file). Only the one who opened it can start it.
+class OpenProgram {
+public:
+    // Opens the file for reading; error() says why when it cannot be opened or is no regular file.
+    explicit OpenProgram(std::string path);
+    ~OpenProgram();
+    OpenProgram(OpenProgram&& other) noexcept;
+    OpenProgram& operator=(OpenProgram&&) = delete;
+    OpenProgram(const OpenProgram&) = delete;
+    OpenProgram& operator=(const OpenProgram&) = delete;
+
+    bool isOpen() const { return descriptor_ >= 0; }
+    int descriptor() const { return descriptor_; } // -1 when it is not open
+    const std::string& path() const { return path_; }
+    const std::string& error() const { return error_; } // as the system says it, when it is not open
+
+private:
+    std::string path_;
+    int descriptor_ = -1;
+    std::string error_;
+};
+
+// Starts exactly the open file, never what its path names by now, with these arguments after the program;
+// its argv[0] is the path it was opened by. A program run by an interpreter ("#!") gets the open file too.
+StartResult StartOpened(const OpenProgram& program, const std::vector<std::string>& args, bool wait);
 
 } // namespace platform::os

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,7 +30,8 @@ struct ExecPlan {
     std::string path;
     std::vector<std::string> argvText;
     std::vector<char*> argv;
-    int outputFd = -1; // standard output of the program, or -1 to keep the console's
+    int outputFd = -1;  // standard output of the program, or -1 to keep the console's
+    int programFd = -1; // the open file to start instead of path, or -1
 
     ExecPlan(std::string executable, std::vector<std::string> args)
         : path(std::move(executable)), argvText(std::move(args)) {
@@ -42,6 +44,16 @@ struct ExecPlan {
 
 void WriteErrno(int fd, int error) {
     while (::write(fd, &error, sizeof error) < 0 && errno == EINTR) {
+    }
+}
+
+// A binary starts from its descriptor as it stands. An interpreter gets the program as /dev/fd/N, which it can
+// open only when the descriptor survives the exec: the system answers ENOENT for a close-on-exec one, and
+// only then is the descriptor left open, so that a binary module never inherits it.
+void ExecOpenFile(const ExecPlan& plan) {
+    ::fexecve(plan.programFd, plan.argv.data(), environ);
+    if (errno == ENOENT && ::fcntl(plan.programFd, F_SETFD, 0) == 0) {
+        ::fexecve(plan.programFd, plan.argv.data(), environ);
     }
 }
 
@@ -66,7 +78,11 @@ void WriteErrno(int fd, int error) {
     // Open record files and sockets of the console must not live on in a module program.
     ::syscall(SYS_close_range, 3U, ~0U, CLOSE_RANGE_CLOEXEC);
 #endif
-    ::execve(plan.path.c_str(), plan.argv.data(), environ);
+    if (plan.programFd >= 0) {
+        ExecOpenFile(plan);
+    } else {
+        ::execve(plan.path.c_str(), plan.argv.data(), environ);
+    }
     WriteErrno(errorFd, errno);
     ::_exit(kExecFailed);
 }
@@ -163,6 +179,39 @@ std::vector<std::string> WithProgram(const std::string& executable, const std::v
 
 StartResult StartResolved(const std::string& executable, const std::vector<std::string>& args, bool wait) {
     return Run(ExecPlan(executable, WithProgram(executable, args)), wait);
+}
+
+OpenProgram::OpenProgram(std::string path) : path_(std::move(path)) {
+    // Without blocking: a pipe of that name would otherwise wait for a writer.
+    descriptor_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat status {};
+    if (descriptor_ < 0) {
+        error_ = std::strerror(errno);
+    } else if (::fstat(descriptor_, &status) != 0 || !S_ISREG(status.st_mode)) {
+        error_ = std::strerror(S_ISDIR(status.st_mode) ? EISDIR : EACCES);
+        ::close(descriptor_);
+        descriptor_ = -1;
+    }
+}
+
+OpenProgram::OpenProgram(OpenProgram&& other) noexcept
+    : path_(std::move(other.path_)), descriptor_(other.descriptor_), error_(std::move(other.error_)) {
+    other.descriptor_ = -1;
+}
+
+OpenProgram::~OpenProgram() {
+    if (descriptor_ >= 0) {
+        ::close(descriptor_);
+    }
+}
+
+StartResult StartOpened(const OpenProgram& program, const std::vector<std::string>& args, bool wait) {
+    if (!program.isOpen()) {
+        return {false, 0, program.error()};
+    }
+    ExecPlan plan(program.path(), WithProgram(program.path(), args));
+    plan.programFd = program.descriptor();
+    return Run(plan, wait);
 }
 
 StartResult StartProgram(std::string_view commandLine, bool wait) {

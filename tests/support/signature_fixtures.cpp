@@ -33,9 +33,9 @@ constexpr std::size_t kSectionRawSize = 0x138 + 16;
 struct Signer {
     const Certificate* leaf;
     const Certificate* tsa = nullptr; // built-in TSA of osslsigncode when set
-    std::string tsaTime;
+    std::string tsaTime = {};
     const char* digest = "sha256";
-    fs::path chain; // the leaf and its intermediate, when the leaf is not issued by the root
+    fs::path chain = {}; // the leaf and its intermediate, when the leaf is not issued by the root
 };
 
 void Sign(const fs::path& folder, const fs::path& in, const std::string& out, const Signer& signer) {

@@ -16,6 +16,12 @@ namespace {
 using tavlo::test::ModalAnswerer;
 using tavlo::test::SignedFiles;
 
+// Checks the file as the launch does: opened once, checked by the open file.
+int Check(const std::string& file) {
+    const platform::os::OpenProgram program(file);
+    return CheckSignature(file, program);
+}
+
 class CheckSignatureTest : public ProgramFolderTest {
 protected:
     void SetUp() override {
@@ -30,7 +36,7 @@ protected:
 
 TEST_F(CheckSignatureTest, VerifiedProgramGoesOnWithoutAMessage) {
     ModalAnswerer answerer;
-    EXPECT_EQ(CheckSignature(SignedFiles().File("valid.exe").string()), platform::ui::kLevelGoOn);
+    EXPECT_EQ(Check(SignedFiles().File("valid.exe").string()), platform::ui::kLevelGoOn);
     EXPECT_TRUE(answerer.Shown().empty());
 }
 
@@ -40,7 +46,7 @@ TEST_F(CheckSignatureTest, UnverifiedProgramIsRefusedWithTheWarning) {
     for (const char* name : {"unsigned.exe", "other-root.exe", "server-usage.exe", "expired.exe"}) {
         const std::string file = SignedFiles().File(name).string();
         ModalAnswerer answerer;
-        EXPECT_EQ(CheckSignature(file), platform::ui::kLevelRefuse) << name;
+        EXPECT_EQ(Check(file), platform::ui::kLevelRefuse) << name;
         ASSERT_EQ(answerer.Shown().size(), 1u) << name;
         const tavlo::test::ShownMessage& shown = answerer.First();
         EXPECT_EQ(shown.title, "Sertifika Uyarısı");
@@ -56,9 +62,21 @@ TEST_F(CheckSignatureTest, UnverifiedProgramIsRefusedWithTheWarning) {
 TEST_F(CheckSignatureTest, UnsignedProgramNamesTheLibraryText) {
     ModalAnswerer answerer;
     const std::string file = SignedFiles().File("unsigned.exe").string();
-    EXPECT_EQ(CheckSignature(file), platform::ui::kLevelRefuse);
+    EXPECT_EQ(Check(file), platform::ui::kLevelRefuse);
     ASSERT_EQ(answerer.Shown().size(), 1u);
     EXPECT_NE(answerer.First().text.find("The file is not signed"), std::string::npos) << answerer.First().text;
+}
+
+// A file that cannot be opened does not verify: the warning names the reason.
+TEST_F(CheckSignatureTest, AProgramThatCannotBeOpenedIsRefusedWithTheWarning) {
+    const std::string missing = (Root() / "yok.exe").string();
+    ModalAnswerer answerer;
+    EXPECT_EQ(Check(missing), platform::ui::kLevelRefuse);
+    ASSERT_EQ(answerer.Shown().size(), 1u);
+    EXPECT_EQ(answerer.First().title, "Sertifika Uyarısı");
+    EXPECT_TRUE(answerer.First().text.starts_with(missing + " uygulamasının dijital sertifikası bulunamadı."));
+    EXPECT_TRUE(answerer.First().text.ends_with("\n\nThe file cannot be opened: No such file or directory\r\n"))
+        << answerer.First().text;
 }
 
 // With the parameter set nothing is checked: not even a missing file gets a message.
@@ -66,9 +84,9 @@ TEST_F(CheckSignatureTest, ParameterSwitchesTheCheckOff) {
     SetParameter("DijitalSertifika", "X");
     ModalAnswerer answerer;
     for (const char* name : {"unsigned.exe", "other-root.exe"}) {
-        EXPECT_EQ(CheckSignature(SignedFiles().File(name).string()), platform::ui::kLevelGoOn) << name;
+        EXPECT_EQ(Check(SignedFiles().File(name).string()), platform::ui::kLevelGoOn) << name;
     }
-    EXPECT_EQ(CheckSignature((Root() / "yok.exe").string()), platform::ui::kLevelGoOn);
+    EXPECT_EQ(Check((Root() / "yok.exe").string()), platform::ui::kLevelGoOn);
     EXPECT_TRUE(answerer.Shown().empty());
 }
 

@@ -1,0 +1,177 @@
+// The file whose signature is checked is the file that starts: another file renamed over the module, before
+// or right after the check read it, or a name that a cut would make another file's, never starts unchecked.
+// The signed module is a real signed PE: on this system its start fails with "Exec format error", which
+// shows that exactly it was started. The unsigned one is the stand-in program, which records every start.
+
+#include "core/data/globals.h"
+#include "core/windows/module_launch.h"
+#include "platform/signature/signature.h"
+#include "program_folder.h"
+#include "support/signature_fixtures.h"
+#include "support/ui_modal_answerer.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using tavlo::test::ModalAnswerer;
+using tavlo::test::SignedFiles;
+
+constexpr const char* kNotVerified = " uygulamasının dijital sertifikası bulunamadı.";
+constexpr const char* kStartFailed = "Program Başlatılamadı";
+const std::string kSignedStarted = "Lopren10.exe başlatılamadı.\n\nExec format error";
+
+class LaunchSwapTest : public ProgramFolderTest {
+protected:
+    void SetUp() override {
+        ProgramFolderTest::SetUp();
+        platform::signature::SetTrustedRoots(SignedFiles().trustedRoots.string());
+        MakeFolders({"ABC/LOPREN/2024"});
+    }
+    void TearDown() override {
+        platform::signature::SetTrustedRoots({});
+        ProgramFolderTest::TearDown();
+    }
+    // The signed fixture as an executable file of the program folder.
+    fs::path InstallSigned(const fs::path& target) const {
+        fs::copy_file(SignedFiles().File("valid.exe"), target, fs::copy_options::overwrite_existing);
+        fs::permissions(target, fs::perms::owner_all);
+        return target;
+    }
+    static void Launch() { LaunchModule({"ABC", "LOPREN", "2024"}); }
+};
+
+bool ShowsSignedStarted(const tavlo::test::ShownMessage& shown) {
+    return shown.title == kStartFailed && shown.text == kSignedStarted;
+}
+
+// A real second process keeps renaming the unsigned stand-in and the signed module over each other while
+// the console launches: each launch either refuses the unsigned file or starts the signed one.
+TEST_F(LaunchSwapTest, ARenameLoopNeverGetsTheUnsignedProgramStarted) {
+    const fs::path signedFile = InstallSigned(Root() / "signed.exe");
+    const fs::path unsignedFile = InstallStandIn("unsigned.exe");
+    const fs::path module = Root() / "Lopren10.exe";
+    fs::copy_file(signedFile, module);
+    std::string target = module.string(), first = signedFile.string(), second = unsignedFile.string();
+    char* argv[] = {const_cast<char*>(TAVLO_SWAP_PROBE),
+                    target.data(),
+                    first.data(),
+                    second.data(),
+                    const_cast<char*>("20"),
+                    nullptr};
+    pid_t swapper = 0;
+    ASSERT_EQ(::posix_spawn(&swapper, TAVLO_SWAP_PROBE, nullptr, nullptr, argv, environ), 0);
+
+    constexpr int kLaunches = 30;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    int launches = 0, refused = 0, signedStarts = 0;
+    for (; launches < kLaunches && std::chrono::steady_clock::now() < deadline; ++launches) {
+        ModalAnswerer answerer;
+        Launch();
+        ASSERT_EQ(answerer.Shown().size(), 1u);
+        const tavlo::test::ShownMessage& shown = answerer.First();
+        refused += shown.text.find(kNotVerified) != std::string::npos ? 1 : 0;
+        signedStarts += ShowsSignedStarted(shown) ? 1 : 0;
+    }
+    ::kill(swapper, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(::waitpid(swapper, &status, 0), swapper);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the swapper renamed nothing";
+    EXPECT_EQ(refused + signedStarts, launches);
+    EXPECT_GT(signedStarts, 0);
+    EXPECT_TRUE(NoStandInRan());
+}
+
+// The aimed form: the unsigned program is renamed over the module right after the check has read the file,
+// while the verifier waits for its trusted roots (a pipe the test writes them into once the swap is done).
+TEST_F(LaunchSwapTest, ARenameRightAfterTheCheckReadTheFileStartsTheCheckedFile) {
+    const fs::path module = InstallSigned(Root() / "Lopren10.exe");
+    const fs::path unsignedFile = InstallStandIn("unsigned.exe");
+    const fs::path roots = Root() / "roots.pipe";
+    ASSERT_EQ(::mkfifo(roots.c_str(), 0600), 0);
+    platform::signature::SetTrustedRoots(roots.string());
+    bool swapped = false;
+    std::thread intruder([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        int pipe = -1;
+        // Opening for writing succeeds once the verifier opens the roots for reading.
+        while ((pipe = ::open(roots.c_str(), O_WRONLY | O_NONBLOCK)) < 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (pipe < 0)
+            return;
+        swapped = ::rename(unsignedFile.c_str(), module.c_str()) == 0;
+        const std::string pem = tavlo::test::ReadText(SignedFiles().trustedRoots);
+        ::fcntl(pipe, F_SETFL, 0);
+        EXPECT_EQ(::write(pipe, pem.data(), pem.size()), static_cast<ssize_t>(pem.size()));
+        ::close(pipe);
+    });
+    // Yes to the question that a check reading the swapped file by its name would ask.
+    ModalAnswerer answerer({"&Evet", ""});
+    Launch();
+    intruder.join();
+    ASSERT_TRUE(swapped);
+    ASSERT_EQ(answerer.Shown().size(), 1u);
+    EXPECT_TRUE(ShowsSignedStarted(answerer.First())) << answerer.First().title << ": " << answerer.First().text;
+    EXPECT_TRUE(NoStandInRan());
+}
+
+// A path beyond 260 characters is checked whole: the file a cut would name ("Lopren10.e", signed) stands for
+// nothing, and a signed module under such a path verifies and starts.
+TEST_F(LaunchSwapTest, AModuleUnderALongPathIsCheckedByItsWholePath) {
+    const std::string shortName = "Lopren10.e";
+    fs::path folder = Root();
+    while (folder.string().size() + 1 + 12 < 262 - 10)
+        folder /= "uzun-klasor";
+    folder /= std::string(262 - 13 - folder.string().size() - 1, 'k');
+    fs::create_directories(folder);
+    ASSERT_EQ((folder / "Lopren10.exe").string().size(), 262u);
+    tavlo::test::CurrentFolderChange inFolder(folder);
+    struct Case {
+        const char* name;
+        bool unsignedModule;
+    };
+    for (const Case& c : {Case{"unsigned module beside a signed cut name", true}, Case{"signed module", false}}) {
+        SCOPED_TRACE(c.name);
+        InstallSigned(folder / shortName);
+        if (c.unsignedModule)
+            fs::copy_file(TAVLO_STAND_IN, folder / "Lopren10.exe", fs::copy_options::overwrite_existing);
+        else
+            InstallSigned(folder / "Lopren10.exe");
+        ModalAnswerer answerer;
+        Launch();
+        ASSERT_EQ(answerer.Shown().size(), 1u);
+        if (c.unsignedModule)
+            EXPECT_EQ(answerer.First().text.rfind((folder / "Lopren10.exe").string() + kNotVerified, 0), 0u)
+                << answerer.First().text;
+        else
+            EXPECT_TRUE(ShowsSignedStarted(answerer.First())) << answerer.First().text;
+        EXPECT_TRUE(NoStandInRan());
+    }
+}
+
+// A module run by an interpreter starts from the open file too (as /dev/fd/N, kept open for the exec).
+TEST_F(LaunchSwapTest, AnInterpretedModuleStartsFromTheOpenFile) {
+    SetParameter("DijitalSertifika", "1");
+    const fs::path record = Root() / "script.txt";
+    tavlo::test::WriteScript(Root() / "Lopren10.exe", "#!/bin/sh\necho \"$@\" > '" + record.string() + "'\n");
+    Launch();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!fs::exists(record) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(tavlo::test::ReadText(record), "Path=" + (Root() / "ABC/LOPREN/2024").string() + "\n");
+}
+
+} // namespace
