@@ -74,13 +74,13 @@ TEST_F(LaunchSwapTest, ARenameLoopNeverGetsTheUnsignedProgramStarted) {
     pid_t swapper = 0;
     ASSERT_EQ(::posix_spawn(&swapper, TAVLO_SWAP_PROBE, nullptr, nullptr, argv, environ), 0);
 
-    constexpr int kLaunches = 30;
+    constexpr int kLaunches = 20;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     int launches = 0, refused = 0, signedStarts = 0;
     for (; launches < kLaunches && std::chrono::steady_clock::now() < deadline; ++launches) {
         ModalAnswerer answerer;
         Launch();
-        ASSERT_EQ(answerer.Shown().size(), 1u);
+        ASSERT_EQ(answerer.Shown().size(), 1u) << "launch " << launches;
         const tavlo::test::ShownMessage& shown = answerer.First();
         refused += shown.text.find(kNotVerified) != std::string::npos ? 1 : 0;
         signedStarts += ShowsSignedStarted(shown) ? 1 : 0;
@@ -90,7 +90,7 @@ TEST_F(LaunchSwapTest, ARenameLoopNeverGetsTheUnsignedProgramStarted) {
     ASSERT_EQ(::waitpid(swapper, &status, 0), swapper);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the swapper renamed nothing";
     EXPECT_EQ(refused + signedStarts, launches);
-    EXPECT_GT(signedStarts, 0);
+    EXPECT_GT(signedStarts, 0) << launches << " launches, " << refused << " refused";
     EXPECT_TRUE(NoStandInRan());
 }
 

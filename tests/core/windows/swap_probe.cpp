@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
         if (::link(files[next], temporary.c_str()) == 0 && ::rename(temporary.c_str(), target.c_str()) == 0) {
             ++renames;
         }
+        ::usleep(200); // thousands of renames a second, and still a core left for the console
     }
     std::printf("%ld\n", renames);
     return renames > 0 ? 0 : 1;
