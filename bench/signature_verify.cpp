@@ -1,5 +1,7 @@
 // The signature check of a 50 MB signed program, side by side with osslsigncode's verify of the same file under
 // the same root: each as a whole process (time and peak resident memory, from wait4), and ours in process.
+//   bench_signature                                  (TAVLO_BENCH_OTHER_SIGNATURE_TOOL=<another build's
+//                                                     bench_signature_tool> adds that build beside ours)
 
 #include "platform/signature/signature.h"
 #include "support/signature_fixtures.h"
@@ -9,17 +11,15 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -59,25 +59,27 @@ struct Run {
     long peakKib = 0;
 };
 
+// With fork, not vfork: a vfork child's peak memory is its parent's peak, while a forked child starts from
+// what the parent holds at that moment (the floor that /bin/true shows).
 Run RunProcess(const std::vector<std::string>& argv) {
     std::vector<char*> args;
     for (const std::string& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
     Run run;
-    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) == 0) {
-        struct rusage usage {};
-        int status = 0;
-        if (::wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status))
-            run.status = WEXITSTATUS(status);
-        run.peakKib = usage.ru_maxrss;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        ::execvp(args[0], args.data());
+        ::_exit(127);
     }
-    posix_spawn_file_actions_destroy(&actions);
+    struct rusage usage {};
+    int status = 0;
+    if (pid > 0 && ::wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status))
+        run.status = WEXITSTATUS(status);
+    run.peakKib = usage.ru_maxrss;
     return run;
 }
 
@@ -91,8 +93,6 @@ void TimeProcess(benchmark::State& state, const std::vector<std::string>& argv) 
         }
     }
     state.counters["peak_MiB"] = static_cast<double>(run.peakKib) / 1024.0;
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(fs::file_size(LargeSignedPe())));
 }
 
 void OurVerifyProcess(benchmark::State& state) {
@@ -102,6 +102,20 @@ void OurVerifyProcess(benchmark::State& state) {
 void OsslsigncodeVerifyProcess(benchmark::State& state) {
     TimeProcess(state, {"osslsigncode", "verify", "-CAfile", SignedFiles().trustedRoots.string(), "-in",
                         LargeSignedPe().string()});
+}
+
+// Another build of the tool (TAVLO_BENCH_OTHER_SIGNATURE_TOOL), say of an earlier version, beside this one.
+void OtherVerifyProcess(benchmark::State& state) {
+    const char* other = std::getenv("TAVLO_BENCH_OTHER_SIGNATURE_TOOL");
+    if (!other || !*other) {
+        state.SkipWithError("TAVLO_BENCH_OTHER_SIGNATURE_TOOL is not set");
+        return;
+    }
+    TimeProcess(state, {other, SignedFiles().trustedRoots.string(), LargeSignedPe().string()});
+}
+
+void EmptyProcess(benchmark::State& state) {
+    TimeProcess(state, {"true"});
 }
 
 void OurVerifyInProcess(benchmark::State& state) {
@@ -120,6 +134,8 @@ void OurVerifyInProcess(benchmark::State& state) {
 
 BENCHMARK(OurVerifyProcess)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(OsslsigncodeVerifyProcess)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(OtherVerifyProcess)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(EmptyProcess)->Unit(benchmark::kMillisecond)->MinTime(0.5)->UseRealTime();
 BENCHMARK(OurVerifyInProcess)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 } // namespace
