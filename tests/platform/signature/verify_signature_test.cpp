@@ -3,6 +3,9 @@
 #include "signature_test_support.h"
 #include "support/signature_pe_writer.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace tavlo::test {
 namespace {
 
@@ -115,6 +118,34 @@ TEST_F(SignatureTest, AnUnreadableRootsFileRefusesEverySignature) {
     const Answer none = Verify(Files().File("valid.exe"));
     EXPECT_NE(none.result, 0);
     EXPECT_TRUE(none.text.starts_with("The trusted roots file " + empty.string())) << none.text;
+}
+
+} // namespace
+} // namespace tavlo::test
+
+namespace tavlo::test {
+namespace {
+
+// The calls on an open file read that file from its start, whatever its name names by now, and leave its
+// position where it was.
+TEST_F(SignatureTest, AnOpenFileIsCheckedWhateverItsNameHoldsByNow) {
+    const auto copy = Files().File("open-copy.exe");
+    std::filesystem::copy_file(Files().File("valid.exe"), copy, std::filesystem::copy_options::overwrite_existing);
+    const int descriptor = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(descriptor, 0);
+    ASSERT_EQ(::lseek(descriptor, 100, SEEK_SET), 100);
+    std::filesystem::copy_file(Files().File("unsigned.exe"), Files().File("open-swap.exe"),
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::rename(Files().File("open-swap.exe"), copy);
+    char buffer[1024] = "";
+    EXPECT_EQ(platform::signature::VerifyOpenFile(descriptor, buffer, sizeof buffer), 0) << buffer;
+    EXPECT_STREQ(buffer, "The file's signature is verified\r\n");
+    EXPECT_EQ(platform::signature::ReturnOpenFileSigningInfo(descriptor, buffer, sizeof buffer), 0) << buffer;
+    EXPECT_EQ(::lseek(descriptor, 0, SEEK_CUR), 100);
+    EXPECT_NE(Verify(copy).result, 0) << "the name now names the unsigned file";
+    ::close(descriptor);
+    EXPECT_NE(platform::signature::VerifyOpenFile(-1, buffer, sizeof buffer), 0);
+    EXPECT_STREQ(buffer, "The file cannot be read: Bad file descriptor\r\n");
 }
 
 } // namespace
