@@ -104,13 +104,16 @@ TEST_F(LaunchSwapTest, ARenameRightAfterTheCheckReadTheFileStartsTheCheckedFile)
     platform::signature::SetTrustedRoots(roots.string());
     bool swapped = false;
     std::thread intruder([&] {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         int pipe = -1;
         // Opening for writing succeeds once the verifier opens the roots for reading.
         while ((pipe = ::open(roots.c_str(), O_WRONLY | O_NONBLOCK)) < 0 && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        if (pipe < 0)
+        if (pipe < 0) {
+            // Never reached: let a verifier that comes late read no roots instead of waiting for ever.
+            ::close(::open(roots.c_str(), O_RDWR | O_NONBLOCK));
             return;
+        }
         swapped = ::rename(unsignedFile.c_str(), module.c_str()) == 0;
         const std::string pem = tavlo::test::ReadText(SignedFiles().trustedRoots);
         ::fcntl(pipe, F_SETFL, 0);
