@@ -4,12 +4,12 @@
 
 namespace platform::ui {
 
-QRect DialogUnits::Rect(int x, int y, int width, int height) const {
-    return QRect(X(x), Y(y), X(width), Y(height));
+QRect DialogUnits::Rect(int x, int y, int width, int tall) const {
+    return QRect(X(x), Y(y), X(width), Y(tall));
 }
 
-QSize DialogUnits::Size(int width, int height) const {
-    return QSize(X(width), Y(height));
+QSize DialogUnits::Size(int width, int tall) const {
+    return QSize(X(width), Y(tall));
 }
 
 DialogUnits DialogUnitsOf(const QFont& font) {

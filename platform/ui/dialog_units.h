@@ -14,8 +14,8 @@ struct DialogUnits {
 
     int X(int units) const { return units * averageWidth / 4; }
     int Y(int units) const { return units * height / 8; }
-    QRect Rect(int x, int y, int width, int height) const;
-    QSize Size(int width, int height) const;
+    QRect Rect(int x, int y, int width, int tall) const;
+    QSize Size(int width, int tall) const;
 };
 
 // The average width is measured over the 52 Latin letters, as the platform's dialogs do it.

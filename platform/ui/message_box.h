@@ -4,6 +4,8 @@
 
 #include "platform/messages/message.h"
 #include "platform/text/locale.h"
+// Before the alias below: GCC takes the control kind Button, declared after it, for a shadowing declaration.
+#include "platform/ui/layout.h"
 
 class QWidget;
 

@@ -34,7 +34,7 @@ public:
     virtual void OnWindowDestroyed() = 0;
 
 protected:
-    ~EventTaker() = default;
+    virtual ~EventTaker() = default;
 };
 
 // A window of the system. The widget is built from the layout table at construction (hidden); Execute runs

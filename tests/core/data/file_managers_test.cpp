@@ -291,4 +291,4 @@ TEST_P(KeyTest, AddsWhatTheKeysAllow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyTest, ::testing::ValuesIn(kKeyCases),
-                         [](const auto& info) { return std::string(info.param.title); });
+                         [](const auto& test) { return std::string(test.param.title); });

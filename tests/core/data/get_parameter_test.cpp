@@ -78,7 +78,7 @@ TEST_P(LookupTest, AnswersTheFirstRecordThatApplies) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lookups, LookupTest, ::testing::ValuesIn(kLookups),
-                         [](const auto& info) { return std::string(info.param.title); });
+                         [](const auto& test) { return std::string(test.param.title); });
 
 namespace {
 
@@ -131,7 +131,7 @@ TEST_P(NewNameTest, FirstLookupAddsTheNameOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(NewNames, NewNameTest, ::testing::ValuesIn(kNewNames),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ParameterTest, MissingFileIsCreatedInTheProgramFolder) {
     ASSERT_FALSE(std::filesystem::exists(FilePath()));

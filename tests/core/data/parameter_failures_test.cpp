@@ -98,4 +98,4 @@ TEST_P(BadFileTest, OpenFailsWithTheStoresTextAndLeavesTheFileAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BadFiles, BadFileTest, ::testing::ValuesIn(kBadFiles),
-                         [](const auto& info) { return std::string(info.param.title); });
+                         [](const auto& test) { return std::string(test.param.title); });

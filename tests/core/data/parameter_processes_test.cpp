@@ -87,4 +87,4 @@ TEST_P(ParameterRaceTest, TwoProcessesAddingTheSameNamesKeepOneRecordEach) {
 
 INSTANTIATE_TEST_SUITE_P(Races, ParameterRaceTest,
                          ::testing::Values(RaceCase{"FileExists", true}, RaceCase{"FileCreatedByTheRace", false}),
-                         [](const auto& info) { return std::string(info.param.title); });
+                         [](const auto& test) { return std::string(test.param.title); });

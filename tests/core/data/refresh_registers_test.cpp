@@ -135,7 +135,7 @@ TEST_P(TreeTest, RegistersWhatTheTreeHolds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Trees, TreeTest, ::testing::ValuesIn(kTrees),
-                         [](const auto& info) { return std::string(info.param.title); });
+                         [](const auto& test) { return std::string(test.param.title); });
 
 TEST_F(RegisterTest, YearKeyRunsFromNewestAcrossFirms) {
     program.MakeFolders({"ACME/FENTAL/2021", "BETA/SUVANI/2023", "BETA/FENTAL/2022"});

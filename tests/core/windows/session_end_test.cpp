@@ -119,8 +119,8 @@ TEST_F(SecondCopyTest, LeavesInOrderWithoutAWindowAndWithoutWritingTheSettingsFi
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SessionEndTest, testing::Values(SIGTERM, SIGHUP),
-                         [](const testing::TestParamInfo<int>& info) {
-                             return info.param == SIGTERM ? std::string("Term") : std::string("Hangup");
+                         [](const testing::TestParamInfo<int>& test) {
+                             return test.param == SIGTERM ? std::string("Term") : std::string("Hangup");
                          });
 
 } // namespace

@@ -115,7 +115,7 @@ TEST_P(IniFileLineEnds, WritesChangeOnlyTheirOwnLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, IniFileLineEnds, ::testing::Values(LineEnds{"CrLf", "\r\n"}, LineEnds{"Lf", "\n"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(IniFile, ALastLineWithoutLineEndGetsOneBeforeTheNextLine) {
     WriteBytes(file_, "[A]\nX=1");

@@ -165,7 +165,7 @@ const BadFile kBadFiles[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, BadFileTest, ::testing::ValuesIn(kBadFiles),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(OpenFailureTest, WriterThatDiedMidTransactionIsRolledBackAtTheNextOpen) {
     std::string path = folder / "Parametre.DAT";
