@@ -1,33 +1,110 @@
 #include "platform/net/ftp_client.h"
 
-// Interface only at this step: the operations report that the client cannot run yet.
+#include "platform/net/ftp_account.h"
+#include "platform/net/ftp_session.h"
+#include "platform/os/command_line.h"
+
 namespace platform::net {
 
-namespace detail {
-class FtpSession {};
-} // namespace detail
+namespace {
 
-NetFTPClientControl::NetFTPClientControl() = default;
-NetFTPClientControl::~NetFTPClientControl() = default;
+// The network switches of the command line: "/netnolog" silences the client; "/netall" and "/nettalklog"
+// write the whole conversation (password masked) to the debug output; otherwise its errors go there.
+detail::LogLevel LogLevelFromCommandLine() {
+    if (platform::os::HasSwitch("/netnolog")) {
+        return detail::LogLevel::None;
+    }
+    if (platform::os::HasSwitch("/netall") || platform::os::HasSwitch("/nettalklog")) {
+        return detail::LogLevel::All;
+    }
+    return detail::LogLevel::Errors;
+}
+
+} // namespace
+
+NetFTPClientControl::NetFTPClientControl() : session_(std::make_unique<detail::FtpSession>(*this)) {}
+
+NetFTPClientControl::~NetFTPClientControl() {
+    session_->Kill();
+}
 
 void NetFTPClientControl::Init(int /*mode*/) {}
-void NetFTPClientControl::SetSSLMode(int /*mode*/, NetFTPClientData* /*data*/) {}
-void NetFTPClientControl::SetEventPoster(std::function<void()> /*poster*/) {}
-void NetFTPClientControl::ChangeDir(const std::string& /*folder*/) {}
-void NetFTPClientControl::GetDirListing(const std::string& /*path*/) {}
-void NetFTPClientControl::GetRemoteFile(const std::string& /*remoteName*/, const std::string& /*localPath*/) {}
-void NetFTPClientControl::Quit() {}
-void NetFTPClientControl::TakeEvent() {}
-void NetFTPClientControl::Kill() {}
-bool NetFTPClientControl::Busy() const { return false; }
+
+void NetFTPClientControl::SetSSLMode(int mode, NetFTPClientData* /*data*/) {
+    sslMode_ = mode;
+}
+
+void NetFTPClientControl::SetEventPoster(std::function<void()> poster) {
+    session_->SetPoster(std::move(poster));
+}
+
+void NetFTPClientControl::Queue(int kind, const std::string& path, const std::string& localPath) {
+    detail::Operation operation;
+    operation.kind = static_cast<detail::OperationKind>(kind);
+    operation.path = path;
+    operation.localPath = localPath;
+    const HostAndPort address = SplitHostPort(SERVERHOST, CONTROLPORT);
+    operation.settings.host = address.host;
+    operation.settings.port = address.port;
+    operation.settings.user = USER;
+    operation.settings.password = PASSWORD;
+    operation.settings.passive = PASSIVEMODE != 0;
+    operation.settings.binary = BINARYTRANSFER != 0;
+    operation.settings.sslMode = sslMode_;
+    operation.settings.limits = LIMITS;
+    operation.settings.log = LogLevelFromCommandLine();
+    operation.freshConnection = OPENNEWCONTROLCONNECTION != 0;
+    OPENNEWCONTROLCONNECTION = 0;
+    session_->Enqueue(std::move(operation));
+}
+
+void NetFTPClientControl::ChangeDir(const std::string& folder) {
+    Queue(static_cast<int>(detail::OperationKind::ChangeDir), folder, {});
+}
+
+void NetFTPClientControl::GetDirListing(const std::string& path) {
+    Queue(static_cast<int>(detail::OperationKind::GetDirListing), path, {});
+}
+
+void NetFTPClientControl::GetRemoteFile(const std::string& remoteName, const std::string& localPath) {
+    Queue(static_cast<int>(detail::OperationKind::GetRemoteFile), remoteName, localPath);
+}
+
+void NetFTPClientControl::Quit() {
+    Queue(static_cast<int>(detail::OperationKind::Quit), {}, {});
+}
+
+void NetFTPClientControl::TakeEvent() {
+    session_->TakeEvents();
+}
+
+void NetFTPClientControl::Kill() {
+    session_->Kill();
+}
+
+bool NetFTPClientControl::Busy() const {
+    return session_->Busy();
+}
+
 void NetFTPClientControl::Process(const Packet& /*packet*/) {}
 void NetFTPClientControl::Send(const Packet& /*packet*/) {}
 void NetFTPClientControl::ErrorTrap(const std::string& /*errorText*/, const std::string& /*functionName*/) {}
 void NetFTPClientControl::Done(const std::string& /*command*/) {}
 
 void NetFTPClientData::Init(int /*mode*/) {}
-void NetFTPClientData::TakeEvent() {}
-void NetFTPClientData::Kill() {}
+
+void NetFTPClientData::TakeEvent() {
+    if (CONTROLCONNECTION) {
+        CONTROLCONNECTION->TakeEvent();
+    }
+}
+
+void NetFTPClientData::Kill() {
+    if (CONTROLCONNECTION) {
+        CONTROLCONNECTION->Kill();
+    }
+}
+
 void NetFTPClientData::Process(const Packet& /*packet*/) {}
 void NetFTPClientData::ConnectionClosed() {}
 

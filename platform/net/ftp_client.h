@@ -82,8 +82,9 @@ public:
     virtual void Done(const std::string& command);
 
 private:
-    friend class NetFTPClientData;
+    void Queue(int kind, const std::string& path, const std::string& localPath);
     std::unique_ptr<detail::FtpSession> session_;
+    int sslMode_ = 0;
 };
 
 // The data connection of the same client: it reports its opening and its close.

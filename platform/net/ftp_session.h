@@ -1,0 +1,117 @@
+#pragma once
+
+// The inside of the FTP client: what the user-interface thread and the worker thread share.
+
+#include <QObject>
+#include <QPointer>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/net/ftp_types.h"
+
+namespace platform::net {
+class NetFTPClientControl;
+}
+
+namespace platform::net::detail {
+
+enum class LogLevel { None, Errors, All };
+
+struct ConnectionSettings {
+    std::string host;
+    int port = 21;
+    std::string user;
+    std::string password;
+    bool passive = true;
+    bool binary = true;
+    int sslMode = 0;
+    TimeLimits limits;
+    LogLevel log = LogLevel::Errors;
+};
+
+enum class OperationKind { ChangeDir, GetDirListing, GetRemoteFile, Quit };
+
+struct Operation {
+    OperationKind kind = OperationKind::Quit;
+    std::string path;      // folder, listing path or remote file name
+    std::string localPath; // GetRemoteFile only
+    ConnectionSettings settings;
+    bool freshConnection = false;
+};
+
+// The name of an operation as ErrorTrap reports it, and the command name of its completion.
+const char* OperationName(OperationKind kind);
+const char* CommandName(OperationKind kind);
+
+struct Note {
+    enum class Kind { ControlOpened, Reply, Sent, DataOpened, DataClosed, Done, Error };
+    Kind kind = Kind::Done;
+    std::string text;      // reply, command, error text; command name for Done
+    std::string operation; // Error: the operation's name
+    std::vector<DirListingEntry> listing;
+    bool hasListing = false;
+};
+
+// Guarded by mutex, unless atomic.
+struct SharedState {
+    std::mutex mutex;
+    std::condition_variable operationsWaiting;
+    std::deque<Operation> operations;
+    std::deque<Note> notes;
+    bool killed = false;
+    bool busy = false; // an operation runs
+    bool wakePending = false;
+    std::function<void()> wake; // cleared by Kill: the worker never reaches the client afterwards
+    std::set<int> sockets;
+    void* multi = nullptr; // the worker's CURLM, for its wake-up
+    std::atomic<std::int64_t> received{0};
+    std::atomic<std::int64_t> expected{0};
+    std::atomic<int> shownPercent{-1};
+
+    // From the worker: queues a note and wakes the user-interface thread.
+    void Push(Note note);
+    // Wakes the user-interface thread without a note (progress). Takes the lock.
+    void Wake();
+    void WakeLocked();
+};
+
+// Runs operations one after the other on its own thread (ftp_worker.cpp).
+void RunWorker(std::shared_ptr<SharedState> state);
+
+// The user-interface side.
+class FtpSession {
+public:
+    explicit FtpSession(NetFTPClientControl& owner);
+    ~FtpSession();
+    FtpSession(const FtpSession&) = delete;
+    FtpSession& operator=(const FtpSession&) = delete;
+
+    void SetPoster(std::function<void()> poster) { poster_ = std::move(poster); }
+    void Enqueue(Operation operation);
+    void TakeEvents();
+    void Kill();
+    bool Busy() const;
+
+private:
+    void Start();
+    void Delivered(); // a queued wake-up reached the user-interface thread
+    bool PopNote(Note& note);
+    void ShowProgress();
+
+    NetFTPClientControl& owner_;
+    std::shared_ptr<SharedState> state_;
+    std::thread worker_;
+    std::unique_ptr<QObject> context_; // lives on the user-interface thread; wake-ups are queued to it
+    std::function<void()> poster_;
+    bool delivering_ = false;
+};
+
+} // namespace platform::net::detail
