@@ -38,8 +38,7 @@ std::string CurlErrorText(CURLcode code, CurlFtp::Phase phase, const ConnectionS
             return "Güncelleme sunucusuna " + Seconds(limits.connect.count()) +
                    " saniye içinde bağlanılamadı: " + Address(settings);
         case CurlFtp::Phase::Talking:
-            return WithReply("Sunucu " + std::to_string(limits.reply.count()) + " saniye içinde yanıt vermedi",
-                             lastReply);
+            return "Sunucu " + std::to_string(limits.reply.count()) + " saniye içinde yanıt vermedi";
         case CurlFtp::Phase::Transferring:
             break;
         }

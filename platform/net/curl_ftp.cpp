@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/socket.h>
@@ -22,6 +23,7 @@ namespace {
 constexpr std::size_t kMaxListingBytes = 64u << 20;
 constexpr long kBufferBytes = 512L * 1024L;
 constexpr const char* kPasswordMask = "********";
+constexpr int kPollMs = 10;
 
 void GlobalInit() {
     static std::once_flag once;
@@ -92,7 +94,7 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
 
 } // namespace
 
-CurlFtp::CurlFtp(SharedState& state) : state_(state) {
+CurlFtp::CurlFtp(SharedState& state, std::string& folder) : state_(state), folder_(folder) {
     GlobalInit();
     multi_ = curl_multi_init();
     easy_ = curl_easy_init();
@@ -261,7 +263,9 @@ CURLcode CurlFtp::Perform() {
                 break;
             }
         }
-        curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+        // A short wait: libcurl sometimes starts the passive data connection only on its next call and
+        // sets no timer for it, and a long wait would then count against the server's reply time.
+        curl_multi_poll(multi_, nullptr, 0, kPollMs, nullptr);
     }
     curl_multi_remove_handle(multi_, easy_);
     curl_easy_setopt(easy_, CURLOPT_QUOTE, nullptr);
@@ -394,6 +398,8 @@ int CurlFtp::OnDebug(CURL* /*handle*/, curl_infotype type, char* data, size_t si
         ftp->state_.Push(Note{Note::Kind::Sent, std::move(command), {}, {}, false});
     } else if (type == CURLINFO_HEADER_IN) {
         ftp->ReplyBytes(bytes);
+    } else if (type == CURLINFO_TEXT && std::getenv("TAVLO_FTP_TRACE")) {
+        std::fprintf(stderr, "curl: %.*s", static_cast<int>(size), data);
     }
     return 0;
 }

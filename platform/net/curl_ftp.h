@@ -13,7 +13,8 @@ namespace platform::net::detail {
 
 class CurlFtp {
 public:
-    explicit CurlFtp(SharedState& state);
+    // folder is the current remote folder as the client knows it; it outlives a connection.
+    CurlFtp(SharedState& state, std::string& folder);
     ~CurlFtp(); // sends QUIT on an open connection (at once refused after a kill)
     CurlFtp(const CurlFtp&) = delete;
     CurlFtp& operator=(const CurlFtp&) = delete;
@@ -52,7 +53,7 @@ private:
     CURL* easy_ = nullptr;
     char errorBuffer_[CURL_ERROR_SIZE] = {};
     ConnectionSettings settings_;
-    std::string folder_ = "/"; // the current remote folder, as this client knows it
+    std::string& folder_;
     Phase phase_ = Phase::Connecting;
     int controlSocket_ = -1;
     bool controlOpenedPending_ = false;

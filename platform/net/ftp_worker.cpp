@@ -22,11 +22,12 @@ bool NextOperation(SharedState& state, Operation& operation) {
 
 void RunWorker(std::shared_ptr<SharedState> state) {
     std::unique_ptr<CurlFtp> ftp;
+    std::string folder = "/";
     Operation operation;
     while (NextOperation(*state, operation)) {
         if (operation.freshConnection || !ftp) {
             ftp.reset();
-            ftp = std::make_unique<CurlFtp>(*state);
+            ftp = std::make_unique<CurlFtp>(*state, folder);
         }
         if (!ftp->Execute(operation)) {
             // What was queued behind a failed operation counted on it.

@@ -43,6 +43,7 @@ class Session(threading.Thread):
         super().__init__(daemon=True)
         self.conn, self.mode, self.args = conn, mode, args
         self.passive = None
+        self.cwd = "/"
         self.reader = conn.makefile("rb")
 
     def reply(self, text):
@@ -55,7 +56,8 @@ class Session(threading.Thread):
         return conn
 
     def path(self, name):
-        return os.path.join(self.args[0], name.lstrip("/"))
+        full = name if name.startswith("/") else self.cwd.rstrip("/") + "/" + name
+        return os.path.join(self.args[0], full.lstrip("/"))
 
     def retr(self, name):
         path = self.path(name)
@@ -91,6 +93,8 @@ class Session(threading.Thread):
             self.reply('257 "/" is the current directory.')
         elif verb == "CWD":
             ok = self.mode == "recorded" or os.path.isdir(self.path(arg))
+            if ok:
+                self.cwd = arg if arg.startswith("/") else self.cwd.rstrip("/") + "/" + arg
             self.reply("250 Okay." if ok else "550 No such folder.")
         elif verb == "TYPE":
             self.reply("200 Type set.")

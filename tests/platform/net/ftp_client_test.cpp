@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QProgressBar>
+#include <algorithm>
 
 #include "platform/net/ftp_client.h"
 #include "support/temp_folder.h"
@@ -69,7 +71,67 @@ TEST_F(FtpClientTest, ChangeDirLogsInListsAndDownloadsOnOneConnection) {
     EXPECT_EQ(std::count(client.record.lines.begin(), client.record.lines.end(), "process 7"), 1) << all;
     EXPECT_EQ(std::count(client.record.lines.begin(), client.record.lines.end(), "data 7"), 2) << all;
     EXPECT_EQ(std::count(client.record.lines.begin(), client.record.lines.end(), "data closed"), 2) << all;
-    std::cerr << all;
+}
+
+TEST_F(FtpClientTest, QuitCompletesAndTheNextOperationConnectsAgain) {
+    RecordingClient client(server->HostAndPort());
+    client.ChangeDir("/_Public");
+    client.Quit();
+    ASSERT_TRUE(client.RunUntilDone(2)) << client.record.Joined();
+    EXPECT_EQ(client.record.done, (std::vector<std::string>{"changedir", "quit"}));
+    EXPECT_FALSE(client.Busy());
+
+    // The folder is remembered across the new connection: a relative listing path lands in it.
+    client.GetDirListing("");
+    ASSERT_TRUE(client.RunUntilDone(3)) << client.record.Joined();
+    ASSERT_EQ(client.DIRLISTINGQ.size(), 1u) << client.record.Joined();
+    EXPECT_EQ(client.DIRLISTINGQ.front().NAME, "Ortak.txt");
+    EXPECT_EQ(client.DIRLISTINGQ.front().SIZE, 5);
+    EXPECT_EQ(std::count(client.record.lines.begin(), client.record.lines.end(), "process 7"), 2)
+        << client.record.Joined();
+}
+
+// With a poster the callbacks wait for the window: they run only inside TakeEvent, never from the event
+// loop on their own, so a step of the window is never interrupted by one.
+TEST_F(FtpClientTest, WithAPosterCallbacksRunOnlyInsideTakeEvent) {
+    RecordingClient client(server->HostAndPort());
+    int posts = 0;
+    client.SetEventPoster([&posts] { ++posts; });
+    client.ChangeDir("/_Prg");
+    ASSERT_TRUE(client.RunUntil([&] { return posts > 0 && !client.Busy(); }, 10000));
+    client.RunUntil([] { return false; }, 100);
+    EXPECT_TRUE(client.record.lines.empty()) << client.record.Joined();
+    client.data.TakeEvent(); // either object delivers
+    EXPECT_EQ(client.record.done, std::vector<std::string>{"changedir"}) << client.record.Joined();
+    EXPECT_EQ(client.record.lines.front(), "process 7");
+}
+
+TEST_F(FtpClientTest, ListingOfFiveThousandEntries) {
+    for (int i = 0; i < 5000; ++i) {
+        remote.WriteFile("_Public/dosya" + std::to_string(i) + ".txt", std::to_string(i));
+    }
+    RecordingClient client(server->HostAndPort());
+    client.onDone = [&](const std::string& command) {
+        if (command == "changedir") {
+            client.GetDirListing("");
+        }
+    };
+    client.ChangeDir("/_Public");
+    ASSERT_TRUE(client.RunUntilDone(2, 20000)) << client.record.Joined();
+    ASSERT_EQ(client.DIRLISTINGQ.size(), 5001u);
+    std::vector<std::string> names;
+    for (const DirListingEntry& entry : client.DIRLISTINGQ) {
+        names.push_back(entry.NAME);
+        if (entry.NAME == "dosya4321.txt") {
+            EXPECT_EQ(entry.SIZE, 4);
+            EXPECT_NE(entry.DATE, 0);
+            EXPECT_NE(entry.TIME, 0);
+        }
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_TRUE(std::adjacent_find(names.begin(), names.end()) == names.end());
+    EXPECT_TRUE(std::binary_search(names.begin(), names.end(), "dosya0.txt"));
+    EXPECT_TRUE(std::binary_search(names.begin(), names.end(), "dosya4999.txt"));
 }
 
 } // namespace

@@ -1,0 +1,151 @@
+#include "ftp_client_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <filesystem>
+
+#include "support/temp_folder.h"
+
+namespace tavlo::test {
+namespace {
+
+// A failure ends its operation through ErrorTrap, with the operation's name and a text that says what
+// happened, within the (short) limits; a failed download leaves no file behind, under any name.
+struct FailureCase {
+    const char* name;
+    std::vector<std::string> server; // ftp_servers.py mode and arguments; empty: nothing listens
+    const char* password;
+    const char* folder;
+    const char* download; // a file fetched after the folder change, or null
+    const char* operation;
+    const char* text;
+};
+
+class FtpFailureTest : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(FtpFailureTest, EndsThroughErrorTrap) {
+    const FailureCase& c = GetParam();
+    TempFolder remote("tavlo-ftp-remote");
+    TempFolder local("tavlo-ftp-local");
+    remote.WriteFile("_Prg/BUYUK.DAT", std::string(100000, 'b'));
+    std::unique_ptr<FtpServer> server;
+    std::string address = "127.0.0.1:" + std::to_string(FreeLoopbackPort());
+    if (!c.server.empty()) {
+        std::vector<std::string> arguments = c.server;
+        if (arguments.size() > 1 && arguments[1] == "ROOT") {
+            arguments[1] = remote.path().string();
+        }
+        server = std::make_unique<FtpServer>(arguments);
+        ASSERT_TRUE(server->Started());
+        address = server->HostAndPort();
+    }
+    RecordingClient client(address, c.password);
+    client.LIMITS.connect = std::chrono::milliseconds(700);
+    client.onDone = [&](const std::string& command) {
+        if (command == "changedir" && c.download) {
+            client.GetRemoteFile(c.download, local / c.download);
+        }
+    };
+    QElapsedTimer timer;
+    timer.start();
+    client.ChangeDir(c.folder);
+    ASSERT_TRUE(client.RunUntil([&] { return !client.record.errors.empty(); }, 10000)) << client.record.Joined();
+    EXPECT_LT(timer.elapsed(), 6000);
+    ASSERT_EQ(client.record.errors.size(), 1u) << client.record.Joined();
+    EXPECT_EQ(client.record.errors[0].first, c.operation);
+    EXPECT_NE(client.record.errors[0].second.find(c.text), std::string::npos) << client.record.Joined();
+    EXPECT_FALSE(client.record.offThread);
+    if (c.download) {
+        EXPECT_TRUE(std::filesystem::is_empty(local.path())) << "a failed download left a file";
+    }
+    EXPECT_EQ(client.record.Joined().find(kFtpTestPassword), std::string::npos);
+}
+
+const std::string kUser = kFtpTestUser;
+const std::string kPassword = kFtpTestPassword;
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, FtpFailureTest,
+    ::testing::Values(
+        FailureCase{"WrongPassword", {"drop", "ROOT", kUser, kPassword, "0"}, "yanlis", "/_Prg", nullptr,
+                    "ChangeDir", "kullanıcı adını ya da şifreyi kabul etmedi"},
+        FailureCase{"RefusedConnection", {}, kFtpTestPassword, "/_Prg", nullptr, "ChangeDir",
+                    "Güncelleme sunucusuna bağlanılamadı: 127.0.0.1:"},
+        FailureCase{"ServerNeverGreets", {"mute"}, kFtpTestPassword, "/_Prg", nullptr, "ChangeDir",
+                    "saniye içinde bağlanılamadı"},
+        FailureCase{"MissingFolder", {"drop", "ROOT", kUser, kPassword, "0"}, kFtpTestPassword, "/_Yok", nullptr,
+                    "ChangeDir", "Sunucuda klasöre geçilemedi: /_Yok"},
+        FailureCase{"NoReplyToCwd", {"silent", "ROOT", kUser, kPassword, "CWD"}, kFtpTestPassword, "/_Prg",
+                    nullptr, "ChangeDir", "1 saniye içinde yanıt vermedi"},
+        FailureCase{"MissingFile", {"drop", "ROOT", kUser, kPassword, "0"}, kFtpTestPassword, "/_Prg", "YOK.DAT",
+                    "GetRemoteFile", "Sunucu dosyayı vermedi: YOK.DAT"},
+        FailureCase{"DroppedMidDownload", {"drop", "ROOT", kUser, kPassword, "30000"}, kFtpTestPassword, "/_Prg",
+                    "BUYUK.DAT", "GetRemoteFile", "BUYUK.DAT"},
+        FailureCase{"StalledTransfer", {"stall", "ROOT", kUser, kPassword, "1000"}, kFtpTestPassword, "/_Prg",
+                    "BUYUK.DAT", "GetRemoteFile", "1 saniye boyunca saniyede 1024 bayttan yavaş kaldı"}),
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+// Names that would leave the target folder, or that name no file, are refused before anything is written.
+TEST(FtpClientNames, NamesThatAreNoPlainFileNameAreRefused) {
+    TempFolder remote("tavlo-ftp-remote");
+    TempFolder local("tavlo-ftp-local");
+    remote.WriteFile("_Prg/A.DAT", "a");
+    remote.WriteFile("secret.txt", "outside");
+    std::unique_ptr<FtpServer> server = FtpServer::Real(remote.path().string());
+    ASSERT_TRUE(server->Started());
+    for (const char* name : {"../secret.txt", "alt/A.DAT", "alt\\A.DAT", "c:A.DAT", ".", "..", ""}) {
+        SCOPED_TRACE(name);
+        RecordingClient client(server->HostAndPort());
+        client.GetRemoteFile(name, local / "A.DAT");
+        ASSERT_TRUE(client.RunUntil([&] { return !client.record.errors.empty(); }, 5000));
+        EXPECT_EQ(client.record.errors[0].first, "GetRemoteFile");
+        EXPECT_NE(client.record.errors[0].second.find("klasör yolu"), std::string::npos);
+        EXPECT_TRUE(std::filesystem::is_empty(local.path()));
+    }
+}
+
+// What was queued behind a failed operation counted on it and is dropped.
+TEST(FtpClientQueue, OperationsBehindAFailureAreDropped) {
+    TempFolder remote("tavlo-ftp-remote");
+    remote.MakeFolder("_Prg");
+    std::unique_ptr<FtpServer> server = FtpServer::Real(remote.path().string());
+    ASSERT_TRUE(server->Started());
+    RecordingClient client(server->HostAndPort());
+    client.ChangeDir("/_Yok");
+    client.GetDirListing("");
+    client.ChangeDir("/_Prg");
+    ASSERT_TRUE(client.RunUntil([&] { return !client.record.errors.empty() && !client.Busy(); }, 10000));
+    client.RunUntil([] { return false; }, 200);
+    EXPECT_EQ(client.record.errors.size(), 1u);
+    EXPECT_TRUE(client.record.done.empty()) << client.record.Joined();
+}
+
+// Kill drops a stalled download at once: no callback afterwards, no file left.
+TEST(FtpClientKill, KillDuringAStalledDownloadReturnsAtOnce) {
+    TempFolder remote("tavlo-ftp-remote");
+    TempFolder local("tavlo-ftp-local");
+    remote.WriteFile("_Prg/BUYUK.DAT", std::string(100000, 'b'));
+    FtpServer server({"stall", remote.path().string(), kFtpTestUser, kFtpTestPassword, "1000"});
+    ASSERT_TRUE(server.Started());
+    RecordingClient client(server.HostAndPort());
+    client.LIMITS.slowFor = std::chrono::seconds(30);
+    client.LIMITS.reply = std::chrono::seconds(30);
+    client.onDone = [&](const std::string&) { client.GetRemoteFile("BUYUK.DAT", local / "BUYUK.DAT"); };
+    client.ChangeDir("/_Prg");
+    ASSERT_TRUE(client.RunUntil([&] { return client.record.Joined().find("data 7") != std::string::npos; }, 10000));
+    client.RunUntil([] { return false; }, 200);
+    QElapsedTimer timer;
+    timer.start();
+    client.Kill();
+    EXPECT_LT(timer.elapsed(), 1000);
+    const std::size_t lines = client.record.lines.size();
+    client.RunUntil([] { return false; }, 200);
+    EXPECT_EQ(client.record.lines.size(), lines);
+    EXPECT_TRUE(client.record.errors.empty());
+    EXPECT_FALSE(client.Busy());
+    EXPECT_TRUE(std::filesystem::is_empty(local.path()));
+}
+
+} // namespace
+} // namespace tavlo::test
