@@ -189,7 +189,10 @@ std::string CurlFtp::FolderUrl(const std::string& folder) const {
             slash = folder.size();
         }
         if (slash > pos) {
-            url += (first ? "" : "/") + Escape(folder.substr(pos, slash - pos));
+            if (!first) {
+                url += '/';
+            }
+            url += Escape(folder.substr(pos, slash - pos));
             first = false;
         }
         pos = slash + 1;

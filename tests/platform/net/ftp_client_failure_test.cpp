@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "BUYUK.DAT", "GetRemoteFile", "BUYUK.DAT"},
         FailureCase{"StalledTransfer", {"stall", "ROOT", kUser, kPassword, "1000"}, kFtpTestPassword, "/_Prg",
                     "BUYUK.DAT", "GetRemoteFile", "1 saniye boyunca saniyede 1024 bayttan yavaş kaldı"}),
-    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FailureCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 // Names that would leave the target folder, or that name no file, are refused before anything is written.
 TEST(FtpClientNames, NamesThatAreNoPlainFileNameAreRefused) {
