@@ -380,6 +380,21 @@ bool CurlFtp::GetRemoteFile(const Operation& operation) {
 }
 
 bool CurlFtp::Quit(const Operation& operation) {
+    if (controlSocket_ >= 0) {
+        // QUIT goes out as a command of a transfer that fetches nothing, so that it and its reply reach the
+        // conversation; libcurl's own QUIT at the close would pass unseen. That one then finds the socket shut.
+        curl_slist* quit = curl_slist_append(nullptr, "QUIT");
+        featKnown_ = true; // the connection ends: no feature question in front of QUIT
+        Configure(settings_);
+        curl_easy_setopt(easy_, CURLOPT_URL, FolderUrl(folder_).c_str());
+        curl_easy_setopt(easy_, CURLOPT_NOBODY, 1L);
+        curl_easy_setopt(easy_, CURLOPT_QUOTE, quit);
+        Perform();
+        curl_slist_free_all(quit);
+        if (controlSocket_ >= 0) {
+            ::shutdown(controlSocket_, SHUT_RDWR);
+        }
+    }
     Close();
     state_.Push(Note{Note::Kind::Done, CommandName(operation.kind), {}, {}, false});
     return true;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QProgressBar>
+#include <QTimer>
 #include <filesystem>
 
 #include "support/temp_folder.h"
@@ -122,7 +124,7 @@ TEST(FtpClientQueue, OperationsBehindAFailureAreDropped) {
 }
 
 // Kill drops a stalled download at once: no callback afterwards, no file left.
-TEST(FtpClientKill, KillDuringAStalledDownloadReturnsAtOnce) {
+TEST(FtpClientKill, AStalledDownloadLeavesTheWindowResponsiveAndKillEndsItAtOnce) {
     TempFolder remote("tavlo-ftp-remote");
     TempFolder local("tavlo-ftp-local");
     remote.WriteFile("_Prg/BUYUK.DAT", std::string(100000, 'b'));
@@ -131,14 +133,24 @@ TEST(FtpClientKill, KillDuringAStalledDownloadReturnsAtOnce) {
     RecordingClient client(server.HostAndPort());
     client.LIMITS.slowFor = std::chrono::seconds(30);
     client.LIMITS.reply = std::chrono::seconds(30);
+    QProgressBar progress;
+    client.PROGRESSCONTROL = &progress;
     client.onDone = [&](const std::string&) { client.GetRemoteFile("BUYUK.DAT", local / "BUYUK.DAT"); };
     client.ChangeDir("/_Prg");
     ASSERT_TRUE(client.RunUntil([&] { return client.record.Joined().find("data 7") != std::string::npos; }, 10000));
-    client.RunUntil([] { return false; }, 200);
-    QElapsedTimer timer;
-    timer.start();
+    // The download waits on its own thread: the event loop goes on (a timer keeps firing), and the bar
+    // shows the part that has come (1,000 of 100,000 bytes).
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+    timer.start(10);
+    EXPECT_TRUE(client.RunUntil([&] { return progress.value() == 1; }, 5000)) << progress.value();
+    client.RunUntil([] { return false; }, 300);
+    EXPECT_GE(ticks, 10);
+    QElapsedTimer clock;
+    clock.start();
     client.Kill();
-    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_LT(clock.elapsed(), 1000);
     const std::size_t lines = client.record.lines.size();
     client.RunUntil([] { return false; }, 200);
     EXPECT_EQ(client.record.lines.size(), lines);

@@ -80,6 +80,9 @@ TEST_F(FtpClientTest, QuitCompletesAndTheNextOperationConnectsAgain) {
     ASSERT_TRUE(client.RunUntilDone(2)) << client.record.Joined();
     EXPECT_EQ(client.record.done, (std::vector<std::string>{"changedir", "quit"}));
     EXPECT_FALSE(client.Busy());
+    const std::string quit = client.record.Joined();
+    EXPECT_NE(quit.find("send QUIT\r\n\nreply 221"), std::string::npos) << quit;
+    EXPECT_NE(quit.find("done changedir\nsend QUIT"), std::string::npos) << quit;
 
     // The folder is remembered across the new connection: a relative listing path lands in it.
     client.GetDirListing("");
