@@ -24,6 +24,10 @@ struct FailureCase {
     const char* text;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class FtpFailureTest : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(FtpFailureTest, EndsThroughErrorTrap) {

@@ -28,6 +28,10 @@ struct RowCase {
     std::uint8_t attrib;
 };
 
+void PrintTo(const RowCase& c, std::ostream* os) {
+    *os << c.row;
+}
+
 class ListingRowTest : public ::testing::TestWithParam<RowCase> {};
 
 TEST_P(ListingRowTest, ReadsTheEntry) {
