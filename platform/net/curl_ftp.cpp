@@ -135,7 +135,7 @@ bool CurlFtp::Fail(const Operation& operation, std::string text) {
     note.kind = Note::Kind::Error;
     note.text = std::move(text);
     note.operation = OperationName(operation.kind);
-    state_.Push(std::move(note));
+    state_.Finish(std::move(note), true);
     return false;
 }
 
@@ -289,7 +289,7 @@ bool CurlFtp::ChangeDir(const Operation& operation) {
         return FailCurl(operation, code, target);
     }
     folder_ = target;
-    state_.Push(Note{Note::Kind::Done, CommandName(operation.kind), {}, {}, false});
+    state_.Finish(Note{Note::Kind::Done, CommandName(operation.kind), {}, {}, false}, false);
     return true;
 }
 
@@ -329,8 +329,7 @@ bool CurlFtp::GetDirListing(const Operation& operation) {
                                    "): " + platform::text::CutChars(parsed.badRow, 200));
     }
     Log("Liste: " + std::to_string(parsed.entries.size()) + " kayıt");
-    Note note{Note::Kind::Done, CommandName(operation.kind), {}, std::move(parsed.entries), true};
-    state_.Push(std::move(note));
+    state_.Finish(Note{Note::Kind::Done, CommandName(operation.kind), {}, std::move(parsed.entries), true}, false);
     return true;
 }
 
@@ -375,7 +374,7 @@ bool CurlFtp::GetRemoteFile(const Operation& operation) {
     }
     state_.received = state_.expected.load();
     state_.Wake();
-    state_.Push(Note{Note::Kind::Done, CommandName(operation.kind), {}, {}, false});
+    state_.Finish(Note{Note::Kind::Done, CommandName(operation.kind), {}, {}, false}, false);
     return true;
 }
 
@@ -396,7 +395,7 @@ bool CurlFtp::Quit(const Operation& operation) {
         }
     }
     Close();
-    state_.Push(Note{Note::Kind::Done, CommandName(operation.kind), {}, {}, false});
+    state_.Finish(Note{Note::Kind::Done, CommandName(operation.kind), {}, {}, false}, false);
     return true;
 }
 

@@ -46,6 +46,19 @@ void SharedState::Push(Note note) {
     WakeLocked();
 }
 
+void SharedState::Finish(Note note, bool failed) {
+    std::lock_guard lock(mutex);
+    busy = false;
+    if (failed) {
+        operations.clear();
+    }
+    if (killed) {
+        return;
+    }
+    notes.push_back(std::move(note));
+    WakeLocked();
+}
+
 void SharedState::Wake() {
     std::lock_guard lock(mutex);
     WakeLocked();

@@ -78,6 +78,9 @@ struct SharedState {
 
     // From the worker: queues a note and wakes the user-interface thread.
     void Push(Note note);
+    // From the worker: the last note of an operation, pushed together with the end of busy, so that the
+    // completion's callback already finds the client idle. A failure drops what was queued behind it.
+    void Finish(Note note, bool failed);
     // Wakes the user-interface thread without a note (progress). Takes the lock.
     void Wake();
     void WakeLocked();

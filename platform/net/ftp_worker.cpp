@@ -29,11 +29,7 @@ void RunWorker(std::shared_ptr<SharedState> state) {
             ftp.reset();
             ftp = std::make_unique<CurlFtp>(*state, folder);
         }
-        if (!ftp->Execute(operation)) {
-            // What was queued behind a failed operation counted on it.
-            std::lock_guard lock(state->mutex);
-            state->operations.clear();
-        }
+        ftp->Execute(operation);
         if (operation.kind == OperationKind::Quit) {
             ftp.reset();
         }

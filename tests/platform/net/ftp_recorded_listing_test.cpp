@@ -12,26 +12,27 @@ namespace {
 using platform::net::DirListingEntry;
 using platform::net::kAttribFolder;
 
-std::map<std::string, DirListingEntry> ListRecorded(const std::string& file, RecordingClient*& out,
-                                                    std::unique_ptr<FtpServer>& server,
-                                                    std::unique_ptr<RecordingClient>& client) {
-    server = FtpServer::Recorded(std::string(TAVLO_NET_LISTINGS) + "/" + file);
-    EXPECT_TRUE(server->Started());
-    client = std::make_unique<RecordingClient>(server->HostAndPort());
-    out = client.get();
-    client->onDone = [c = client.get()](const std::string& command) {
-        if (command == "changedir") {
-            c->GetDirListing("");
+// A folder change and a listing against a server that answers LIST with the recorded file.
+struct RecordedListing {
+    explicit RecordedListing(const std::string& file)
+        : server(FtpServer::Recorded(std::string(TAVLO_NET_LISTINGS) + "/" + file)) {
+        EXPECT_TRUE(server->Started());
+        client = std::make_unique<RecordingClient>(server->HostAndPort());
+        client->onDone = [c = client.get()](const std::string& command) {
+            if (command == "changedir") {
+                c->GetDirListing("");
+            }
+        };
+        client->ChangeDir("/_Prg");
+        client->RunUntilDone(2);
+        for (const DirListingEntry& entry : client->DIRLISTINGQ) {
+            byName[entry.NAME] = entry;
         }
-    };
-    client->ChangeDir("/_Prg");
-    client->RunUntilDone(2);
-    std::map<std::string, DirListingEntry> byName;
-    for (const DirListingEntry& entry : client->DIRLISTINGQ) {
-        byName[entry.NAME] = entry;
     }
-    return byName;
-}
+    std::unique_ptr<FtpServer> server;
+    std::unique_ptr<RecordingClient> client;
+    std::map<std::string, DirListingEntry> byName;
+};
 
 void ExpectDateTime(const DirListingEntry& entry, int month, int day, int hours, int minutes) {
     int y = 0;
@@ -45,10 +46,9 @@ void ExpectDateTime(const DirListingEntry& entry, int month, int day, int hours,
 
 // A server without the machine listing is listed with LIST; its rows come as a Unix server writes them.
 TEST(FtpRecordedListing, UnixRowsOfAServerWithoutMachineListing) {
-    std::unique_ptr<FtpServer> server;
-    std::unique_ptr<RecordingClient> client;
-    RecordingClient* c = nullptr;
-    auto byName = ListRecorded("unix.txt", c, server, client);
+    RecordedListing listed("unix.txt");
+    RecordingClient* c = listed.client.get();
+    auto& byName = listed.byName;
     ASSERT_TRUE(c->record.errors.empty()) << c->record.Joined();
     EXPECT_NE(c->record.Joined().find("send LIST\r\n"), std::string::npos);
     EXPECT_EQ(c->record.Joined().find("MLSD"), std::string::npos);
@@ -72,10 +72,9 @@ TEST(FtpRecordedListing, UnixRowsOfAServerWithoutMachineListing) {
 }
 
 TEST(FtpRecordedListing, DosRowsWithTwoAndFourDigitYearsAndCodePageNames) {
-    std::unique_ptr<FtpServer> server;
-    std::unique_ptr<RecordingClient> client;
-    RecordingClient* c = nullptr;
-    auto byName = ListRecorded("dos.txt", c, server, client);
+    RecordedListing listed("dos.txt");
+    RecordingClient* c = listed.client.get();
+    auto& byName = listed.byName;
     ASSERT_TRUE(c->record.errors.empty()) << c->record.Joined();
     ASSERT_EQ(byName.size(), 4u) << c->record.Joined();
     EXPECT_EQ(byName["PROG.EXE"].DATE, platform::clock::DayNumber(2024, 3, 5));
@@ -89,10 +88,8 @@ TEST(FtpRecordedListing, DosRowsWithTwoAndFourDigitYearsAndCodePageNames) {
 }
 
 TEST(FtpRecordedListing, ARowThatCannotBeReadEndsTheRun) {
-    std::unique_ptr<FtpServer> server;
-    std::unique_ptr<RecordingClient> client;
-    RecordingClient* c = nullptr;
-    ListRecorded("broken.txt", c, server, client);
+    RecordedListing listed("broken.txt");
+    RecordingClient* c = listed.client.get();
     ASSERT_EQ(c->record.errors.size(), 1u) << c->record.Joined();
     EXPECT_EQ(c->record.errors[0].first, "GetDirListing");
     EXPECT_NE(c->record.errors[0].second.find("okunamayan bir satır var (/_Prg): 03-05-24  12:34PM  bozuk satir"),
