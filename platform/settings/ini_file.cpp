@@ -74,7 +74,10 @@ template <typename Edit> bool EditFile(const std::string& file, Edit edit) {
         return false;
     }
     LoadedIni loaded = LoadFile(file);
-    if (!edit(loaded.ini)) {
+    const std::string before = loaded.ini.Serialize();
+    // A write of what the file holds already leaves it alone: every rewrite is a copy, an fsync and a
+    // rename, which a program folder on a share or a slow disk pays for in milliseconds.
+    if (!edit(loaded.ini) || (loaded.exists && loaded.ini.Serialize() == before)) {
         return true;
     }
     return detail::ReplaceFile(file, BytesOf(loaded));

@@ -160,9 +160,13 @@ void IniText::Set(std::string_view section, std::string_view entry, std::string_
         return;
     }
     if (const auto index = FindEntry(*range, entry)) {
-        // The entry keeps the spelling it has in the file.
+        // The entry keeps the spelling it has in the file, and an entry that would read the same keeps its
+        // whole line: the write then changes nothing in the file.
         const std::string name(*EntryName(lines_[*index].text));
-        lines_[*index].text = EntryLine(name, value);
+        std::string line = EntryLine(name, value);
+        if (ValueOf(line) != ValueOf(lines_[*index].text)) {
+            lines_[*index].text = std::move(line);
+        }
         return;
     }
     // A new entry goes after the section's last line that is not blank, so blank separators stay last.

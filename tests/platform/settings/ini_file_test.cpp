@@ -1,9 +1,13 @@
 #include "platform/settings/ini_file.h"
 
+#include "platform/settings/ini_manager.h"
 #include "settings_fixture.h"
 
+#include <chrono>
+#include <functional>
 #include <random>
 #include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -217,6 +221,60 @@ TEST_F(IniFile, AReplacedFileKeepsItsPermissions) {
     ASSERT_EQ(::stat(file_.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.path()), {}), 1) << "no temporary file left";
+}
+
+// The file as the file system last saw it written: a rewrite replaces it by a rename (another inode) and
+// moves its change time.
+struct FileStamp {
+    ino_t inode = 0;
+    timespec changed{};
+    bool operator==(const FileStamp& other) const {
+        return inode == other.inode && changed.tv_sec == other.changed.tv_sec &&
+               changed.tv_nsec == other.changed.tv_nsec;
+    }
+};
+
+FileStamp StampOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return {st.st_ino, st.st_ctim};
+}
+
+// Writes of what the file holds already leave it untouched, however the file spells it; a write that
+// changes something still replaces it.
+TEST_F(IniFile, AWriteThatChangesNothingLeavesTheFileUntouched) {
+    const std::string before = "\xEF\xBB\xBF[Main]\r\nXPos = 10\r\nquoted=\"a b\"\r\nCr=1\r\r\n[__Dont_Touch_Me__]\r\n"
+                               "Sectors=0\r\n";
+    WriteBytes(file_, before);
+    const struct {
+        const char* name;
+        std::function<bool()> write;
+    } cases[] = {
+        {"same value", [&] { return WriteIniValue("Main", "XPos", "10", file_); }},
+        {"other case, trailing blanks", [&] { return WriteIniValue("MAIN", "xpos", "10   ", file_); }},
+        {"quoted in the file", [&] { return WriteIniValue("Main", "quoted", "a b", file_); }},
+        {"CR CR LF in the file", [&] { return WriteIniValue("Main", "Cr", "1", file_); }},
+        {"several", [&] { return WriteIniValues("Main", {{"XPos", "10"}, {"Cr", "1"}}, file_); }},
+        {"missing entry removed", [&] { return RemoveIniEntry("Main", "YPos", file_); }},
+        {"bookkeeping", [&] {
+             IniManager manager;
+             manager.Setup(file_, 0, 0);
+             manager.Shutdown();
+             return true;
+         }},
+    };
+    // A change time only moves when something writes; a moment between writes makes a rewrite visible on
+    // file systems with coarse times.
+    const FileStamp original = StampOf(file_);
+    for (const auto& c : cases) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_TRUE(c.write()) << c.name;
+        EXPECT_EQ(StampOf(file_), original) << c.name;
+        EXPECT_EQ(ReadBytes(file_), before) << c.name;
+    }
+    ASSERT_TRUE(WriteIniValue("Main", "XPos", "11", file_));
+    EXPECT_FALSE(StampOf(file_) == original);
+    EXPECT_EQ(ReadIniValue("Main", "XPos", "", file_), "11");
 }
 
 // Files of random bytes (no "z" in any case, so that no section of the name written below can exist): a write
