@@ -23,7 +23,16 @@ DiskFile InspectFile(const std::string& path) {
 }
 
 std::string AccessProblem(const std::string& path, bool write) {
-    return access(path.c_str(), write ? R_OK | W_OK : R_OK) == 0 ? std::string() : std::strerror(errno);
+    if (access(path.c_str(), write ? R_OK | W_OK : R_OK) != 0) {
+        return std::strerror(errno);
+    }
+    // A file marked read-only stays read-only for a user whom the system lets write anyway (root): the
+    // marks are the owner's word that the file must not change.
+    struct stat info {};
+    if (write && stat(path.c_str(), &info) == 0 && (info.st_mode & 0222) == 0) {
+        return std::strerror(EACCES);
+    }
+    return {};
 }
 
 std::string CreateExclusive(const std::string& path) {

@@ -1,5 +1,5 @@
-// A file the user may read but not write: the notice, then a read-only open whose reads work and whose
-// writes are refused. A file the user may not even read ends the program after the same notice.
+// A file the user may read but not write, or one marked read-only: the notice, then a read-only open whose
+// reads work and whose writes are refused. A file the user may not even read ends the program after the same notice.
 
 #include "platform/store/store_error.h"
 #include "store_test_support.h"
@@ -96,6 +96,19 @@ TEST_F(ReadOnlyTest, FileWithoutWriteAccessOpensReadOnlyAfterANotice) {
                   " tablosuna yazma yetkisi ile erişilemedi. Salt okunur halde erişim denenecek.\nrecords=1 add=" +
                   std::to_string(kReadOnly));
     EXPECT_TRUE(tavlo::test::ReadText(path) == before);
+}
+
+// The marks count for every user, root included, whom the system would let write anyway: the same notice,
+// a read-only open, and nothing written.
+TEST_F(ReadOnlyTest, FileMarkedReadOnlyOpensReadOnlyForEveryUser) {
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    std::string before = tavlo::test::ReadText(path);
+    EXPECT_EQ(OpenAsUser(path),
+              "level=0 readOnly=1 endings=0\nErişim Hatası: " + path +
+                  " tablosuna yazma yetkisi ile erişilemedi. Salt okunur halde erişim denenecek.\nrecords=1 add=" +
+                  std::to_string(kReadOnly));
+    EXPECT_TRUE(tavlo::test::ReadText(path) == before);
+    chmod(path.c_str(), 0644);
 }
 
 TEST_F(ReadOnlyTest, FileWithoutReadAccessEndsTheProgramAfterTheNotice) {
