@@ -1,5 +1,7 @@
 #include "platform/store/disk_file.h"
 
+#include "platform/store/store_error.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -35,16 +37,39 @@ std::string AccessProblem(const std::string& path, bool write) {
     return {};
 }
 
-std::string CreateExclusive(const std::string& path) {
+namespace {
+
+DiskError LastError() {
+    int number = errno;
+    return {number, std::strerror(number)};
+}
+
+} // namespace
+
+int CodeOfDiskError(int number, int otherwise) {
+    switch (number) {
+    case ENOSPC:
+    case EDQUOT:
+        return kDiskFull;
+    case EIO:
+        return kDiskError;
+    case EROFS:
+        return kReadOnlyDisk;
+    default:
+        return otherwise;
+    }
+}
+
+DiskError CreateExclusive(const std::string& path) {
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
-        return std::strerror(errno);
+        return LastError();
     }
     close(fd);
     return {};
 }
 
-LinkResult LinkNoReplace(const std::string& from, const std::string& to, std::string& error) {
+LinkResult LinkNoReplace(const std::string& from, const std::string& to, DiskError& error) {
     if (link(from.c_str(), to.c_str()) == 0) {
         return LinkResult::Linked;
     }
@@ -57,7 +82,7 @@ LinkResult LinkNoReplace(const std::string& from, const std::string& to, std::st
     if (errno == EEXIST) {
         return LinkResult::Exists;
     }
-    error = std::strerror(errno);
+    error = LastError();
     return LinkResult::Failed;
 }
 
