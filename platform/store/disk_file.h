@@ -45,4 +45,10 @@ void RemoveFile(const std::string& path);
 // A name beside path that no other process or thread of this program uses at the same time.
 std::string UniqueSiblingName(const std::string& path);
 
+// Removes what a create killed half-way left beside path: the files UniqueSiblingName gave to processes of
+// this computer that no longer run, and their journals. A file written in the last minute stays, since
+// the folder may be shared with other computers, whose processes this one cannot see. Looks once per path
+// and process: later leftovers of a process that dies meanwhile wait for the next start.
+void RemoveDeadSiblings(const std::string& path);
+
 } // namespace platform::store

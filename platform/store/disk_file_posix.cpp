@@ -4,9 +4,16 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <limits>
+#include <mutex>
+#include <set>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -90,9 +97,80 @@ void RemoveFile(const std::string& path) {
     unlink(path.c_str());
 }
 
+namespace {
+
+constexpr std::string_view kSiblingMark = ".yeni-";
+constexpr std::string_view kJournalEnd = "-journal";
+constexpr std::time_t kSharedCreateSeconds = 60;
+
+// Reads a run of digits at pos into number and moves past it; false when there is none or it overflows.
+bool ReadNumber(std::string_view text, std::size_t& pos, long long& number) {
+    const std::size_t start = pos;
+    number = 0;
+    while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9' && pos - start < 18) {
+        number = number * 10 + (text[pos++] - '0');
+    }
+    return pos > start && (pos == text.size() || text[pos] < '0' || text[pos] > '9');
+}
+
+// The process number in a name "<base>.yeni-<pid>-<n>" or "<base>.yeni-<pid>-<n>-journal"; 0 for any other.
+pid_t CreatorOf(std::string_view name, std::string_view base) {
+    if (!name.starts_with(base) || !name.substr(base.size()).starts_with(kSiblingMark)) {
+        return 0;
+    }
+    std::size_t pos = base.size() + kSiblingMark.size();
+    long long pid = 0;
+    long long serial = 0;
+    if (!ReadNumber(name, pos, pid) || pos >= name.size() || name[pos++] != '-' || !ReadNumber(name, pos, serial)) {
+        return 0;
+    }
+    std::string_view rest = name.substr(pos);
+    if (!rest.empty() && rest != kJournalEnd) {
+        return 0;
+    }
+    return pid > 0 && pid <= std::numeric_limits<pid_t>::max() ? static_cast<pid_t>(pid) : 0;
+}
+
+bool Runs(pid_t pid) {
+    return kill(pid, 0) == 0 || errno != ESRCH;
+}
+
+bool FirstLookAt(const std::string& path) {
+    static std::mutex lock;
+    static std::set<std::string> seen;
+    std::lock_guard guard(lock);
+    return seen.insert(path).second;
+}
+
+} // namespace
+
 std::string UniqueSiblingName(const std::string& path) {
     static std::atomic<unsigned> counter{0};
-    return path + ".yeni-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
+    return path + std::string(kSiblingMark) + std::to_string(getpid()) + "-" + std::to_string(++counter);
+}
+
+void RemoveDeadSiblings(const std::string& path) {
+    if (!FirstLookAt(path)) {
+        return;
+    }
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    DIR* listing = opendir(folder.c_str());
+    if (listing == nullptr) {
+        return;
+    }
+    const std::time_t now = std::time(nullptr);
+    while (const dirent* entry = readdir(listing)) {
+        const pid_t creator = CreatorOf(entry->d_name, base);
+        struct stat info {};
+        const std::string sibling = folder + "/" + entry->d_name;
+        if (creator != 0 && !Runs(creator) && lstat(sibling.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+            now - info.st_mtime > kSharedCreateSeconds) {
+            unlink(sibling.c_str());
+        }
+    }
+    closedir(listing);
 }
 
 } // namespace platform::store

@@ -5,6 +5,8 @@
 #include "platform/store/schema_check.h"
 #include "platform/store/store_error.h"
 
+#include <cerrno>
+
 namespace platform::store {
 
 namespace {
@@ -105,6 +107,7 @@ StoreAnswer CheckUnderReadLock(Database& db, const std::string& path, const Reco
 
 StoreAnswer OpenEncryptedFile(const std::string& path, const std::string& ownerName, const RecordSchema& schema,
                               bool readOnly, OpenFileState& state) {
+    RemoveDeadSiblings(path);
     StoreAnswer answer = CheckFileOnDisk(path, readOnly);
     if (answer.code != kNoError) {
         return answer;
@@ -127,8 +130,13 @@ StoreAnswer OpenEncryptedFile(const std::string& path, const std::string& ownerN
 }
 
 StoreAnswer CreateEncryptedFile(const std::string& path, const std::string& ownerName, const RecordSchema& schema) {
-    std::string temporary = UniqueSiblingName(path);
-    DiskError problem = CreateExclusive(temporary);
+    // A name taken already is what a dead process of the same number left: the next name will do.
+    std::string temporary;
+    DiskError problem;
+    for (int attempt = 0; attempt < 100 && (attempt == 0 || problem.number == EEXIST); ++attempt) {
+        temporary = UniqueSiblingName(path);
+        problem = CreateExclusive(temporary);
+    }
     if (problem.number != 0) {
         return Failure(CodeOfDiskError(problem.number, kSystemError), problem.text);
     }
