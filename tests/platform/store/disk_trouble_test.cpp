@@ -1,6 +1,7 @@
 // A file system that takes no more writes: a full disk and a read-only file system are named as what they
 // are, never taken for a lock held by another process, and a failed create leaves nothing behind.
 
+#include "child_answer.h"
 #include "platform/store/store_error.h"
 #include "platform/store/store_open.h"
 #include "store_test_support.h"
@@ -10,7 +11,6 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -88,33 +88,15 @@ struct ChildAnswer {
 // alone. Needs no privileges beyond what a user namespace gives; where the system allows neither, the
 // answer says why.
 ChildAnswer OnSmallFileSystem(const fs::path& folder, const std::function<std::string()>& body) {
-    int ends[2];
-    if (pipe(ends) != 0) {
-        return {false, "pipe failed"};
-    }
-    pid_t child = fork();
-    if (child == 0) {
-        close(ends[0]);
-        std::string answer;
+    const std::string answer = AnswerOfChild([&] {
         if (std::string problem = EnterOwnMountNamespace(); !problem.empty()) {
-            answer = "skip " + problem;
-        } else if (mount("tavlo-test", folder.c_str(), "tmpfs", 0, "size=256k,mode=0755") != 0) {
-            answer = std::string("skip mount: ") + std::strerror(errno);
-        } else {
-            answer = "ran " + body();
+            return "skip " + problem;
         }
-        ssize_t ignored = write(ends[1], answer.data(), answer.size());
-        (void)ignored;
-        _exit(0);
-    }
-    close(ends[1]);
-    std::string answer;
-    char buffer[512];
-    for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) > 0;) {
-        answer.append(buffer, static_cast<std::size_t>(got));
-    }
-    close(ends[0]);
-    waitpid(child, nullptr, 0);
+        if (mount("tavlo-test", folder.c_str(), "tmpfs", 0, "size=256k,mode=0755") != 0) {
+            return std::string("skip mount: ") + std::strerror(errno);
+        }
+        return "ran " + body();
+    });
     if (answer.rfind("ran ", 0) == 0) {
         return {true, answer.substr(4)};
     }
