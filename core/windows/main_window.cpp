@@ -3,7 +3,6 @@
 #include "core/data/busy_cursor.h"
 #include "core/data/file_managers.h"
 #include "core/data/globals.h"
-#include "core/data/registers.h"
 #include "core/windows/main_window_names.h"
 #include "platform/os/command_line.h"
 #include "platform/os/paths.h"
@@ -107,6 +106,13 @@ std::string ClippedField(const std::string& value) {
     return platform::text::Clip(value);
 }
 
+// The registers the lists show, through their relation managers, in the order of the lists. The window
+// opens and closes them as a pair of its own: a rebuild in between opens and closes them around itself and
+// leaves the window's opens standing.
+std::array<platform::store::RelationManager*, 3> RegisterRelations() {
+    return {Relate_Firmalar, Relate_Prg, Relate_Yil};
+}
+
 } // namespace
 
 MainWindow::MainWindow(std::string programFolder)
@@ -136,7 +142,11 @@ int MainWindow::Setup() {
     eposta_ = platform::text::CutChars(platform::settings::Deployment().supportEmail, 50);
     Bind("?LOC:EPOSTA", &eposta_);
     Bind("?HEDEF", &Glo.AppPath);
-    OpenRegisters();
+    for (platform::store::RelationManager* relations : RegisterRelations()) {
+        if (relations != nullptr) {
+            relations->OpenFiles(0);
+        }
+    }
     filesOpened_ = true;
     SetUpLists();
     ShowWindow();
@@ -220,7 +230,11 @@ int MainWindow::Shutdown() {
         return level;
     }
     if (filesOpened_) {
-        CloseRegisters();
+        for (platform::store::RelationManager* relations : RegisterRelations()) {
+            if (relations != nullptr) {
+                relations->CloseFiles(0);
+            }
+        }
         filesOpened_ = false;
     }
     StoreZoomLevels();

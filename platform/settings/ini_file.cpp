@@ -17,8 +17,41 @@ std::mutex& FileLock() {
     return lock;
 }
 
+// The mark a UTF-8 editor puts at the start of a file.
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// A settings file as its text, with what it takes to write the text back in the file's own form: Windows-1254,
+// or UTF-8 behind the UTF-8 mark when a UTF-8 editor saved it.
+struct LoadedIni {
+    detail::IniText ini;
+    bool exists = false;
+    bool marked = false; // the file begins with the UTF-8 mark, and keeps it
+    bool utf8 = false;   // the text behind the mark is UTF-8 (not Windows-1254 behind a stray mark)
+};
+
+LoadedIni LoadFile(const std::string& file) {
+    LoadedIni loaded;
+    const std::optional<std::string> bytes = detail::ReadWholeFile(file);
+    loaded.exists = bytes.has_value();
+    std::string_view view = bytes ? std::string_view(*bytes) : std::string_view();
+    if (view.starts_with(kUtf8Mark)) {
+        view.remove_prefix(kUtf8Mark.size());
+        loaded.marked = true;
+        loaded.utf8 = text::IsUtf8(view);
+    }
+    loaded.ini = detail::IniText::Parse(loaded.utf8 ? std::string(view) : text::FromCp1254(view));
+    return loaded;
+}
+
 detail::IniText Load(const std::string& file) {
-    return detail::IniText::Parse(text::FromCp1254(detail::ReadWholeFile(file).value_or(std::string{})));
+    return LoadFile(file).ini;
+}
+
+std::string BytesOf(const LoadedIni& loaded) {
+    const std::string serialized = loaded.ini.Serialize();
+    std::string bytes(loaded.marked ? kUtf8Mark : std::string_view());
+    bytes += loaded.utf8 ? serialized : text::ToCp1254(serialized);
+    return bytes;
 }
 
 // A value is one line of the file: a line break inside it would turn its rest into lines of their own.
@@ -40,11 +73,14 @@ template <typename Edit> bool EditFile(const std::string& file, Edit edit) {
     if (!detail::CanWrite(file)) {
         return false;
     }
-    detail::IniText ini = Load(file);
-    if (!edit(ini)) {
+    LoadedIni loaded = LoadFile(file);
+    const std::string before = loaded.ini.Serialize();
+    // A write of what the file holds already leaves it alone: every rewrite is a copy, an fsync and a
+    // rename, which a program folder on a share or a slow disk pays for in milliseconds.
+    if (!edit(loaded.ini) || (loaded.exists && loaded.ini.Serialize() == before)) {
         return true;
     }
-    return detail::ReplaceFile(file, text::ToCp1254(ini.Serialize()));
+    return detail::ReplaceFile(file, BytesOf(loaded));
 }
 
 } // namespace

@@ -6,23 +6,31 @@ namespace platform::settings::detail {
 
 namespace {
 
+// A carriage return counts as a blank: a line ending CR CR LF, or a file ending in a lone CR, leaves one on
+// the line, and a Windows settings file reads it as no part of the value.
+constexpr std::string_view kBlanks = " \t\r";
+
 std::string_view Trim(std::string_view s) {
-    const auto first = s.find_first_not_of(" \t");
+    const auto first = s.find_first_not_of(kBlanks);
     if (first == std::string_view::npos) {
         return {};
     }
-    const auto last = s.find_last_not_of(" \t");
+    const auto last = s.find_last_not_of(kBlanks);
     return s.substr(first, last - first + 1);
 }
 
-// The section name of a header line "[name]", or nothing for any other line.
+// The section name of a header line "[name]", or nothing for any other line: a line that opens with "["
+// and never closes it is an ordinary line, so the entries below it stay in the section they were in.
 std::optional<std::string_view> HeaderName(std::string_view line) {
     const std::string_view t = Trim(line);
     if (t.empty() || t.front() != '[') {
         return std::nullopt;
     }
     const auto close = t.find(']');
-    return Trim(t.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+    if (close == std::string_view::npos) {
+        return std::nullopt;
+    }
+    return Trim(t.substr(1, close - 1));
 }
 
 // The entry name of a line "name=value"; comments and lines without "=" are no entries.
@@ -45,7 +53,9 @@ bool SameName(std::string_view a, std::string_view b) {
 }
 
 std::string ValueOf(std::string_view line) {
-    std::string_view value = Trim(line.substr(line.find('=') + 1));
+    std::string_view value = line.substr(line.find('=') + 1);
+    // A value is a zero-terminated text to the Windows settings functions: a NUL byte ends it.
+    value = Trim(value.substr(0, value.find('\0')));
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
         value = value.substr(1, value.size() - 2);
     }
@@ -150,9 +160,13 @@ void IniText::Set(std::string_view section, std::string_view entry, std::string_
         return;
     }
     if (const auto index = FindEntry(*range, entry)) {
-        // The entry keeps the spelling it has in the file.
+        // The entry keeps the spelling it has in the file, and an entry that would read the same keeps its
+        // whole line: the write then changes nothing in the file.
         const std::string name(*EntryName(lines_[*index].text));
-        lines_[*index].text = EntryLine(name, value);
+        std::string line = EntryLine(name, value);
+        if (ValueOf(line) != ValueOf(lines_[*index].text)) {
+            lines_[*index].text = std::move(line);
+        }
         return;
     }
     // A new entry goes after the section's last line that is not blank, so blank separators stay last.

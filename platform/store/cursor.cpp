@@ -212,7 +212,7 @@ int RunStep(OpenFileState& open, CursorState& s, const RecordSchema& schema, std
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
         rows.push_back(ReadRow(statement, schema));
     }
-    return rc == SQLITE_DONE ? kNoError : (rc == SQLITE_BUSY ? kBusy : kSystemError);
+    return rc == SQLITE_DONE ? kNoError : CodeOfEngineError(rc, kSystemError);
 }
 
 } // namespace

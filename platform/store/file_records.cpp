@@ -18,7 +18,7 @@ int EngineCode(int rc) {
     if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY) {
         return kDuplicateKey;
     }
-    return (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED ? kBusy : kSystemError;
+    return CodeOfEngineError(rc, kSystemError);
 }
 
 // Steps a statement that returns no rows; answers the engine's code.

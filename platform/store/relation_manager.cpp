@@ -1,6 +1,7 @@
 #include "platform/store/relation_manager.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace platform::store {
 
@@ -57,22 +58,26 @@ std::vector<RelationManager*> RelationManager::Closure() {
     return found;
 }
 
-int RelationManager::ForEachFile(int (FileManager::*operation)()) {
+int RelationManager::ForEachFile(const std::function<int(FileManager&)>& operation) {
     int level = kLevelBenign;
     for (RelationManager* manager : Closure()) {
         FileManager* file = manager->File();
-        int answer = file != nullptr ? (file->*operation)() : kLevelFatal;
+        int answer = file != nullptr ? operation(*file) : kLevelFatal;
         level = level == kLevelBenign ? answer : level;
     }
     return level;
 }
 
 int RelationManager::OpenFiles(int) {
-    return ForEachFile(&FileManager::OpenFile);
+    return ForEachFile([](FileManager& file) {
+        // The derived manager's one-time initialisation gives the store the file's keys before the open.
+        file.EnsureOpen(kEnsureInitOnly);
+        return file.OpenFile();
+    });
 }
 
 int RelationManager::CloseFiles(int) {
-    return ForEachFile(&FileManager::CloseFile);
+    return ForEachFile([](FileManager& file) { return file.CloseFile(); });
 }
 
 } // namespace platform::store

@@ -2,6 +2,7 @@
 
 #include "platform/store/file_manager.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,7 +62,7 @@ public:
 private:
     void EnsureRelations();
     std::vector<RelationManager*> Closure();
-    int ForEachFile(int (FileManager::*operation)());
+    int ForEachFile(const std::function<int(FileManager&)>& operation);
 
     FileManager* file_ = nullptr;
     bool useTransactions_ = false;

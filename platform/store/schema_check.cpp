@@ -32,19 +32,17 @@ int ReadMaster(Database& db, std::map<std::string, MasterEntry>& entries) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-// A lock another process held past the busy timeout is no damage to the file: say so, whatever was asked.
+// A lock another process held past the busy timeout is no damage to the file, nor is a full or failing
+// disk: say which, whatever was asked.
 StoreAnswer EngineFailure(Database& db, int code) {
-    int engine = sqlite3_errcode(db.Handle()) & 0xFF;
-    if (engine == SQLITE_BUSY || engine == SQLITE_LOCKED) {
-        code = kBusy;
-    }
+    code = CodeOfEngineError(sqlite3_extended_errcode(db.Handle()), code);
     return {code, AnswerText(code, db.Message())};
 }
 
 // Runs body inside BEGIN IMMEDIATE ... COMMIT, rolling back on failure.
 template <class Body> StoreAnswer InTransaction(Database& db, int failureCode, Body body) {
     if (db.Exec("BEGIN IMMEDIATE") != SQLITE_OK) {
-        return EngineFailure(db, kBusy);
+        return EngineFailure(db, kSystemError);
     }
     StoreAnswer answer = body();
     if (answer.code == kNoError && db.Exec("COMMIT") != SQLITE_OK) {

@@ -1,5 +1,6 @@
 #include "platform/store/sqlite_db.h"
 
+#include "platform/store/store_error.h"
 #include "platform/text/locale.h"
 
 #include <string_view>
@@ -26,6 +27,22 @@ int InstallCollations(sqlite3* db) {
         rc = sqlite3_create_collation_v2(db, kNoCaseCollation, SQLITE_UTF8, nullptr, CompareNoCase, nullptr);
     }
     return rc;
+}
+
+int CodeOfEngineError(int engineCode, int otherwise) {
+    switch (engineCode & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return kBusy;
+    case SQLITE_FULL:
+        return kDiskFull;
+    case SQLITE_IOERR:
+        return kDiskError;
+    case SQLITE_READONLY:
+        return kReadOnlyDisk;
+    default:
+        return otherwise;
+    }
 }
 
 Database::~Database() {

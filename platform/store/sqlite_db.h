@@ -61,4 +61,8 @@ private:
 // Registers the two key collations on a connection.
 int InstallCollations(sqlite3* db);
 
+// The store's answer code for an engine result code that is no success: a lock held by another process,
+// a full disk, a failing disk and a read-only file system by name, anything else `otherwise`.
+int CodeOfEngineError(int engineCode, int otherwise);
+
 } // namespace platform::store

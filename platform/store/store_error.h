@@ -19,5 +19,8 @@ inline constexpr int kBusy = 11;           // another process held the file lock
 inline constexpr int kReadOnly = 12;       // the file was opened read-only
 inline constexpr int kBadDeclaration = 13; // the record layout or key given by the program is inconsistent
 inline constexpr int kSystemError = 14;
+inline constexpr int kDiskFull = 15;     // no room left on the disk (or in the user's quota) for the write
+inline constexpr int kDiskError = 16;    // the disk failed to read or write
+inline constexpr int kReadOnlyDisk = 17; // the file system holding the file takes no writes
 
 } // namespace platform::store

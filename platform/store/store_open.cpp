@@ -5,6 +5,8 @@
 #include "platform/store/schema_check.h"
 #include "platform/store/store_error.h"
 
+#include <cerrno>
+
 namespace platform::store {
 
 namespace {
@@ -66,7 +68,7 @@ StoreAnswer CheckComplete(Database& db, std::int64_t size) {
 StoreAnswer OpenKeyed(Database& db, const std::string& path, const std::string& ownerName, int flags) {
     int rc = db.Open(path, flags);
     if (rc != SQLITE_OK) {
-        return Failure(rc == SQLITE_CANTOPEN ? kAccessDenied : kSystemError, sqlite3_errstr(rc));
+        return Failure(rc == SQLITE_CANTOPEN ? kAccessDenied : CodeOfEngineError(rc, kSystemError), sqlite3_errstr(rc));
     }
     return ApplyKey(db, ownerName);
 }
@@ -74,8 +76,8 @@ StoreAnswer OpenKeyed(Database& db, const std::string& path, const std::string& 
 StoreAnswer BuildNewFile(const std::string& temporary, const std::string& ownerName, const RecordSchema& schema) {
     Database db;
     StoreAnswer answer = OpenKeyed(db, temporary, ownerName, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    if (answer.code == kNoError && db.Exec("PRAGMA journal_mode = DELETE") != SQLITE_OK) {
-        answer = Failure(kSystemError, db.Message());
+    if (int rc = answer.code == kNoError ? db.Exec("PRAGMA journal_mode = DELETE") : SQLITE_OK; rc != SQLITE_OK) {
+        answer = Failure(CodeOfEngineError(rc, kSystemError), db.Message());
     }
     if (answer.code == kNoError) {
         answer = CreateSchema(db, schema);
@@ -88,8 +90,8 @@ StoreAnswer BuildNewFile(const std::string& temporary, const std::string& ownerN
 // The checks that read the file, under one read lock: no other process can commit in between, so the size
 // on disk and the page count in the header belong to the same state of the file.
 StoreAnswer CheckUnderReadLock(Database& db, const std::string& path, const RecordSchema& schema, bool readOnly) {
-    if (db.Exec("BEGIN") != SQLITE_OK) {
-        return Failure(kSystemError, db.Message());
+    if (int rc = db.Exec("BEGIN"); rc != SQLITE_OK) {
+        return Failure(CodeOfEngineError(rc, kSystemError), db.Message());
     }
     StoreAnswer answer = CompareSchema(db, schema, !readOnly); // its read takes the lock
     if (answer.code == kNoError) {
@@ -105,6 +107,7 @@ StoreAnswer CheckUnderReadLock(Database& db, const std::string& path, const Reco
 
 StoreAnswer OpenEncryptedFile(const std::string& path, const std::string& ownerName, const RecordSchema& schema,
                               bool readOnly, OpenFileState& state) {
+    RemoveDeadSiblings(path);
     StoreAnswer answer = CheckFileOnDisk(path, readOnly);
     if (answer.code != kNoError) {
         return answer;
@@ -127,14 +130,19 @@ StoreAnswer OpenEncryptedFile(const std::string& path, const std::string& ownerN
 }
 
 StoreAnswer CreateEncryptedFile(const std::string& path, const std::string& ownerName, const RecordSchema& schema) {
-    std::string temporary = UniqueSiblingName(path);
-    if (std::string problem = CreateExclusive(temporary); !problem.empty()) {
-        return Failure(kSystemError, problem);
+    // A name taken already is what a dead process of the same number left: the next name will do.
+    std::string temporary;
+    DiskError problem;
+    for (int attempt = 0; attempt < 100 && (attempt == 0 || problem.number == EEXIST); ++attempt) {
+        temporary = UniqueSiblingName(path);
+        problem = CreateExclusive(temporary);
+    }
+    if (problem.number != 0) {
+        return Failure(CodeOfDiskError(problem.number, kSystemError), problem.text);
     }
     StoreAnswer answer = BuildNewFile(temporary, ownerName, schema);
-    std::string problem;
     if (answer.code == kNoError && LinkNoReplace(temporary, path, problem) == LinkResult::Failed) {
-        answer = Failure(kSystemError, problem);
+        answer = Failure(CodeOfDiskError(problem.number, kSystemError), problem.text);
     }
     RemoveFile(temporary);
     RemoveFile(temporary + "-journal");
@@ -202,6 +210,9 @@ std::string AnswerText(int code, const std::string& detail) {
         "Dosya salt okunur açık",
         "Kayıt tanımı hatalı",
         "Sistem hatası",
+        "Diskte yer kalmadı",
+        "Disk okuma ya da yazma hatası",
+        "Dosya sistemi salt okunur",
     };
     std::string text = code >= 0 && code < static_cast<int>(std::size(texts)) ? texts[code] : texts[kSystemError];
     return detail.empty() ? text : text + " (" + detail + ")";

@@ -67,6 +67,17 @@ void AppendUtf8(std::string& out, char32_t ch) {
     }
 }
 
+bool IsUtf8(std::string_view s) {
+    for (std::size_t pos = 0; pos < s.size();) {
+        const std::size_t start = pos;
+        // A replacement character written out takes three bytes; a broken sequence yields it for one.
+        if (NextChar(s, pos) == kReplacement && pos - start != 3) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string Clip(std::string_view s) {
     const auto end = s.find_last_not_of(' ');
     return std::string(end == std::string_view::npos ? std::string_view{} : s.substr(0, end + 1));

@@ -23,4 +23,7 @@ char32_t NextChar(std::string_view s, std::size_t& pos);
 // Appends the UTF-8 form of ch.
 void AppendUtf8(std::string& out, char32_t ch);
 
+// True when every byte belongs to a well-formed UTF-8 sequence.
+bool IsUtf8(std::string_view s);
+
 } // namespace platform::text

@@ -7,6 +7,7 @@
 #include <functional>
 #include <ostream>
 #include <random>
+#include <sys/stat.h>
 
 namespace {
 
@@ -99,3 +100,25 @@ TEST_P(BadFileTest, OpenFailsWithTheStoresTextAndLeavesTheFileAlone) {
 
 INSTANTIATE_TEST_SUITE_P(BadFiles, BadFileTest, ::testing::ValuesIn(kBadFiles),
                          [](const auto& test) { return std::string(test.param.title); });
+
+// A parameter file marked read-only is read-only for every user, root included: the lookups answer after
+// the notice, and a name met for the first time is not added.
+TEST_F(ParameterTest, ReadOnlyFileAnswersAfterTheNoticeAndGetsNoNewNames) {
+    Seed({{"A", "", "", {}, {}, "bir", ""}});
+    ASSERT_EQ(::chmod(FilePath().c_str(), 0444), 0);
+    const std::string before = tavlo::test::ReadText(FilePath());
+    errors.messages.clear();
+    expectMessages = true;
+
+    EXPECT_EQ(GetParameter("A"), "bir");
+    EXPECT_EQ(GetParameter("Yeni"), "");
+
+    ASSERT_FALSE(errors.messages.empty());
+    for (const auto& message : errors.messages)
+        EXPECT_EQ(message.title, "Erişim Hatası") << message.text;
+    EXPECT_TRUE(errors.endings.empty());
+    EXPECT_TRUE(tavlo::test::ReadText(FilePath()) == before);
+    ASSERT_EQ(::chmod(FilePath().c_str(), 0644), 0);
+    errors.messages.clear();
+    EXPECT_TRUE(RecordsNamed("Yeni").empty());
+}

@@ -1,4 +1,5 @@
 #include "core/data/busy_cursor.h"
+#include "core/data/file_managers.h"
 #include "core/data/globals.h"
 #include "core/windows/main_window.h"
 #include "core/windows/time_of_day.h"
@@ -23,6 +24,8 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+
+#include <array>
 
 namespace {
 
@@ -212,6 +215,35 @@ TEST_F(MainWindowTest, ButtonsFollowTheYearListAcrossARefresh) {
                                     EXPECT_TRUE(window.IsEnabled("?BUTTON:ISLEMLER"));
                                 },
                             });
+}
+
+// The window opens the registers at set-up and closes them at shut-down, whatever the rebuilds in between
+// did: a lifetime of the window leaves every open count where it found it.
+TEST_F(MainWindowTest, TheRegistersCloseAsOftenAsTheWindowOpenedThem) {
+    MakeFolders({"ABC/LOPREN/2024"});
+    const auto openCounts = [] {
+        return std::array<int, 3>{Access_Firmalar->OpenCount(), Access_Prg->OpenCount(), Access_Yil->OpenCount()};
+    };
+    // One open of the firms' register from elsewhere, as another window holds it, stays standing.
+    ASSERT_EQ(Access_Firmalar->OpenFile(), 0);
+    const std::array<int, 3> before = openCounts();
+    for (int lifetime = 0; lifetime < 2; ++lifetime) {
+        MainWindow window(ProgramFolder());
+        tavlo::test::RunWindowScript(window, {
+                                    [&] {
+                                        for (std::size_t i = 0; i < before.size(); ++i) {
+                                            EXPECT_GT(openCounts()[i], before[i])
+                                                << "the lists' registers are open while the window is";
+                                        }
+                                        window.PressButton("?BUTTON:FIRMAYENILE");
+                                    },
+                                    [&] { window.PressButton("?BUTTON:FIRMAYENILE"); },
+                                    [&] { EXPECT_EQ(Shown(window, "?LIST:3"), std::vector<std::string>{"2024"}); },
+                                });
+        EXPECT_EQ(openCounts(), before) << "lifetime " << lifetime;
+    }
+    Access_Firmalar->CloseFile();
+    EXPECT_FALSE(Access_Firmalar->IsOpen());
 }
 
 TEST_F(MainWindowTest, DebugModeCaptions) {

@@ -7,6 +7,7 @@
 
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <csignal>
@@ -116,6 +117,35 @@ TEST_F(SecondCopyTest, LeavesInOrderWithoutAWindowAndWithoutWritingTheSettingsFi
     EXPECT_NE(errors.find("Application Closing"), std::string::npos) << "the stop steps did not run: " << errors;
     EXPECT_EQ(Bytes(settings), before);
     EXPECT_EQ(fs::last_write_time(settings), changedAt) << "the settings file was rewritten";
+}
+
+// The program from its start to its close, twice: the first run writes the settings file, the second, which
+// changes nothing, must leave it as it was, since every rewrite costs a copy, an fsync and a rename.
+using SettingsFileRewrites = SessionEndTest;
+
+TEST_F(SettingsFileRewrites, ARestartThatChangesNothingLeavesTheSettingsFileUntouched) {
+    const fs::path settings = root_ / "tavlo.INI";
+    struct stat first {};
+    for (int run = 0; run < 2; ++run) {
+        fs::remove(root_ / "painted");
+        Start();
+        ASSERT_TRUE(WaitForWindow()) << process_.readAllStandardError().toStdString();
+        ASSERT_EQ(::kill(static_cast<pid_t>(process_.processId()), SIGTERM), 0);
+        ASSERT_TRUE(process_.waitForFinished(30000));
+        ASSERT_EQ(process_.exitCode(), 0) << process_.readAllStandardError().toStdString();
+        struct stat now {};
+        ASSERT_EQ(::stat(settings.c_str(), &now), 0);
+        if (run == 0) {
+            first = now;
+            ASSERT_NE(Setting("Main", "XPos"), kUnset);
+            // A rewrite moves the change time; a moment between the runs makes that visible on any clock.
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            continue;
+        }
+        EXPECT_EQ(now.st_ino, first.st_ino) << "the file was replaced";
+        EXPECT_EQ(now.st_ctim.tv_sec, first.st_ctim.tv_sec) << "the file was written";
+        EXPECT_EQ(now.st_ctim.tv_nsec, first.st_ctim.tv_nsec) << "the file was written";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SessionEndTest, testing::Values(SIGTERM, SIGHUP),

@@ -1,13 +1,13 @@
-// A file the user may read but not write: the notice, then a read-only open whose reads work and whose
-// writes are refused. A file the user may not even read ends the program after the same notice.
+// A file the user may read but not write, or one marked read-only: the notice, then a read-only open whose
+// reads work and whose writes are refused. A file the user may not even read ends the program after the same notice.
 
+#include "child_answer.h"
 #include "platform/store/store_error.h"
 #include "store_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <sstream>
@@ -43,28 +43,16 @@ std::string OpenWithoutPrivileges(const std::string& path) {
     if (geteuid() != 0) {
         return OpenAsUser(path);
     }
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) {
-        return "pipe failed";
-    }
-    pid_t child = fork();
-    if (child == 0) {
-        close(pipeEnds[0]);
-        std::string result = setgid(kNobody) == 0 && setuid(kNobody) == 0 ? OpenAsUser(path) : "setuid failed";
-        ssize_t ignored = write(pipeEnds[1], result.data(), result.size());
-        (void)ignored;
-        _exit(0);
-    }
-    close(pipeEnds[1]);
-    std::string result;
-    char buffer[512];
-    ssize_t got;
-    while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0) {
-        result.append(buffer, static_cast<std::size_t>(got));
-    }
-    close(pipeEnds[0]);
-    waitpid(child, nullptr, 0);
-    return result;
+    return AnswerOfChild(
+        [&] { return setgid(kNobody) == 0 && setuid(kNobody) == 0 ? OpenAsUser(path) : std::string("setuid failed"); });
+}
+
+// What OpenAsUser tells of a file opened read-only after the notice, whose one record reads and whose add
+// is refused.
+std::string OpenedReadOnly(const std::string& path) {
+    return "level=0 readOnly=1 endings=0\nErişim Hatası: " + path +
+           " tablosuna yazma yetkisi ile erişilemedi. Salt okunur halde erişim denenecek.\nrecords=1 add=" +
+           std::to_string(kReadOnly);
 }
 
 class ReadOnlyTest : public ::testing::Test {
@@ -91,11 +79,18 @@ TEST_F(ReadOnlyTest, FileWithoutWriteAccessOpensReadOnlyAfterANotice) {
     // Owned by root, 0644 is read-only for the unprivileged child; for an ordinary user it takes 0444.
     ASSERT_EQ(chmod(path.c_str(), geteuid() == 0 ? 0644 : 0444), 0);
     std::string before = tavlo::test::ReadText(path);
-    EXPECT_EQ(OpenWithoutPrivileges(path),
-              "level=0 readOnly=1 endings=0\nErişim Hatası: " + path +
-                  " tablosuna yazma yetkisi ile erişilemedi. Salt okunur halde erişim denenecek.\nrecords=1 add=" +
-                  std::to_string(kReadOnly));
+    EXPECT_EQ(OpenWithoutPrivileges(path), OpenedReadOnly(path));
     EXPECT_TRUE(tavlo::test::ReadText(path) == before);
+}
+
+// The marks count for every user, root included, whom the system would let write anyway: the same notice,
+// a read-only open, and nothing written.
+TEST_F(ReadOnlyTest, FileMarkedReadOnlyOpensReadOnlyForEveryUser) {
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    std::string before = tavlo::test::ReadText(path);
+    EXPECT_EQ(OpenAsUser(path), OpenedReadOnly(path));
+    EXPECT_TRUE(tavlo::test::ReadText(path) == before);
+    chmod(path.c_str(), 0644);
 }
 
 TEST_F(ReadOnlyTest, FileWithoutReadAccessEndsTheProgramAfterTheNotice) {
