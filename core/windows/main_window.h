@@ -7,6 +7,7 @@
 #include "platform/ui/email_link.h"
 #include "platform/ui/popup_manager.h"
 #include "platform/ui/resizer.h"
+#include "platform/browse/step_text_locator.h"
 #include "platform/browse/toolbar_manager.h"
 #include "platform/ui/window_controller.h"
 #include "platform/ui/window_helper.h"

@@ -44,17 +44,22 @@ void MainWindow::SetUpLists() {
 // Orders, ranges and locators of the three lists: each child list shows only the rows of its parent's
 // current record, so the three lists stay linked.
 void MainWindow::DefineLists() {
-    firmalar_.DefineSortOrder("FIR:Key");
+    using platform::ui::StepTextLocator;
+    constexpr int kLetters = StepTextLocator::kUpperLetters | StepTextLocator::kLowerLetters;
+    thumbSteps_[0].Init(kLetters | StepTextLocator::kDigits, false);
+    thumbSteps_[1].Init(kLetters, false);
+    thumbSteps_[2].Init(StepTextLocator::kDigits, false);
+    firmalar_.DefineSortOrder(thumbSteps_[0], "FIR:Key");
     firmalar_.AttachLocator("FIRMAADI");
     firmalar_.AttachColumn("FIRMAADI");
 
-    prg_.DefineSortOrder("PRG:Key");
+    prg_.DefineSortOrder(thumbSteps_[1], "PRG:Key");
     prg_.LimitRange("FIRMAAD", [] { return FirmalarRecord().FIRMAADI; });
     prg_.AttachLocator("AD");
     prg_.AttachColumn("AD");
     prg_.AttachField("FIRMAAD");
 
-    yil_.DefineSortOrder("YIL:Key");
+    yil_.DefineSortOrder(thumbSteps_[2], "YIL:Key");
     yil_.LimitRange("FIRMAAD", [] { return PrgRecord().FIRMAAD; });
     yil_.LimitRange("PRGAD", [] { return PrgRecord().AD; });
     // The module key is the same on every row of the range, so a typed character leaves the year list

@@ -96,6 +96,9 @@ bool BrowseManager::TakeEvent(const Event& event) {
     case EventKind::Locate:
         Locate(event.text);
         return true;
+    case EventKind::ThumbMoved:
+        OnThumb(list_->TakeThumbPlace());
+        return true;
     case EventKind::ListResized:
         if (!queue_.empty() || impl_->queueStamp == impl_->orderStamp) {
             RefillQueue(); // only a list that was loaded once loads again

@@ -11,6 +11,7 @@
 #include "platform/store/cursor.h"
 #include "platform/store/file_manager.h"
 #include "platform/browse/browse_manager.h"
+#include "platform/browse/step_text_locator.h"
 
 namespace platform::ui {
 
