@@ -3,11 +3,7 @@
 #include "core/data/file_managers.h"
 #include "core/windows/main_window.h"
 #include "core/windows/main_window_names.h"
-#include "platform/os/paths.h"
-#include "platform/settings/ini_file.h"
-#include "platform/text/number.h"
-
-#include <algorithm>
+#include "core/windows/zoom_settings.h"
 
 namespace {
 
@@ -16,17 +12,6 @@ using main_window_names::kSection;
 using main_window_names::kZoomKeys;
 
 constexpr int kListColumnUnits = 80;
-
-// The settings file lies in the current folder, not necessarily in the program folder.
-std::string SettingsFile() {
-    return platform::os::ToNative(".\\tavlo.INI");
-}
-
-// A saved level as the 16-bit step count it was written from; a hand-edited value beyond it is bounded.
-int16_t SavedSteps(const std::string& text) {
-    const double steps = std::clamp(platform::text::NumberFromText(text), -32768.0, 32767.0);
-    return static_cast<int16_t>(steps);
-}
 
 } // namespace
 
@@ -73,15 +58,13 @@ void MainWindow::DefineLists() {
 void MainWindow::ApplyZoomLevels() {
     for (std::size_t i = 0; i < kLists.size(); ++i) {
         zooms_[i].Init(*this, kLists[i]);
-        const std::string saved = platform::settings::ReadIniValue(kSection, kZoomKeys[i], "0", SettingsFile());
-        zooms_[i].ZoomSteps(SavedSteps(saved));
+        RestoreZoomSteps(zooms_[i], kSection, kZoomKeys[i]);
     }
 }
 
 void MainWindow::StoreZoomLevels() {
     for (std::size_t i = 0; i < kLists.size(); ++i) {
-        platform::settings::WriteIniValue(kSection, kZoomKeys[i], std::to_string(zooms_[i].GetSteps()), SettingsFile());
-        zooms_[i].Kill();
+        StoreZoomSteps(zooms_[i], kSection, kZoomKeys[i]);
     }
 }
 
