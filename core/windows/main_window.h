@@ -82,6 +82,8 @@ private:
     std::string linkedModule_; // the firm and module the year list shows the years of
     // The list controllers leave the toolbar when they go, so it must outlive them.
     platform::ui::ToolbarManager toolbar_;
+    // The lists' thumbs place their rows by these; they outlive the list controllers.
+    std::array<platform::ui::StepTextLocator, 3> thumbSteps_;
     FirmalarBrowse firmalar_;
     PrgBrowse prg_;
     YilBrowse yil_;

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "core/zoom/list_zoom.h"
-#include "platform/ui/browse_manager.h"
+#include "platform/browse/browse_manager.h"
 #include "platform/ui/column_auto_sizer.h"
 #include "platform/ui/resizer.h"
-#include "platform/ui/sort_header.h"
-#include "platform/ui/step_text_locator.h"
-#include "platform/ui/toolbar_manager.h"
+#include "platform/browse/sort_header.h"
+#include "platform/browse/step_text_locator.h"
+#include "platform/browse/toolbar_manager.h"
 #include "platform/ui/window_controller.h"
 
 #include <cstdint>

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/zoom/control_zoom.h"
-#include "platform/ui/browse_manager.h"
+#include "platform/browse/browse_manager.h"
 #include "platform/ui/calendar_picker.h"
-#include "platform/ui/record_form.h"
+#include "platform/browse/record_form.h"
 #include "platform/ui/resizer.h"
-#include "platform/ui/toolbar_manager.h"
+#include "platform/browse/toolbar_manager.h"
 #include "platform/ui/window_controller.h"
 
 #include <string>

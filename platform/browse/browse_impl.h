@@ -26,6 +26,7 @@ struct BrowseManager::Impl {
     };
     std::unique_ptr<platform::store::Cursor> cursor;
     std::vector<std::string> keys; // sort orders, counted from 1
+    std::vector<StepTextLocator*> steps; // the thumb's step table of each order; nullptr: no thumb
     std::vector<Range> ranges;
     std::vector<Field> fields;
     // The order: a key of sortOrders, or a swapped order of fields. Every change of it takes a new stamp,
