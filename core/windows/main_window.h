@@ -7,6 +7,7 @@
 #include "platform/ui/email_link.h"
 #include "platform/ui/popup_manager.h"
 #include "platform/ui/resizer.h"
+#include "platform/browse/step_text_locator.h"
 #include "platform/browse/toolbar_manager.h"
 #include "platform/ui/window_controller.h"
 #include "platform/ui/window_helper.h"
@@ -81,6 +82,8 @@ private:
     std::string linkedModule_; // the firm and module the year list shows the years of
     // The list controllers leave the toolbar when they go, so it must outlive them.
     platform::ui::ToolbarManager toolbar_;
+    // The lists' thumbs place their rows by these; they outlive the list controllers.
+    std::array<platform::ui::StepTextLocator, 3> thumbSteps_;
     FirmalarBrowse firmalar_;
     PrgBrowse prg_;
     YilBrowse yil_;

@@ -7,6 +7,7 @@
 #include "core/windows/main_window.h"
 #include "core/windows/module_launch.h"
 #include "core/windows/operations_popup.h"
+#include "core/windows/parameters_window.h"
 #include "core/windows/shell_open.h"
 #include "core/windows/time_of_day.h"
 #include "platform/clock/clock.h"
@@ -65,8 +66,9 @@ int MainWindow::OnWindowEvent(const Event& event) {
     const int level = WindowController::OnWindowEvent(event);
     switch (event.kind) {
     case EventKind::AlertKey:
-        // Ctrl+Alt+P opens the parameter list, which is not part of this window's work yet.
-        if (event.key == platform::ui::CtrlAltD) {
+        if (event.key == platform::ui::CtrlAltP) {
+            Parameters();
+        } else if (event.key == platform::ui::CtrlAltD) {
             ToggleDebugMode();
         }
         break;

@@ -3,11 +3,7 @@
 #include "core/data/file_managers.h"
 #include "core/windows/main_window.h"
 #include "core/windows/main_window_names.h"
-#include "platform/os/paths.h"
-#include "platform/settings/ini_file.h"
-#include "platform/text/number.h"
-
-#include <algorithm>
+#include "core/windows/zoom_settings.h"
 
 namespace {
 
@@ -16,17 +12,6 @@ using main_window_names::kSection;
 using main_window_names::kZoomKeys;
 
 constexpr int kListColumnUnits = 80;
-
-// The settings file lies in the current folder, not necessarily in the program folder.
-std::string SettingsFile() {
-    return platform::os::ToNative(".\\tavlo.INI");
-}
-
-// A saved level as the 16-bit step count it was written from; a hand-edited value beyond it is bounded.
-int16_t SavedSteps(const std::string& text) {
-    const double steps = std::clamp(platform::text::NumberFromText(text), -32768.0, 32767.0);
-    return static_cast<int16_t>(steps);
-}
 
 } // namespace
 
@@ -44,17 +29,22 @@ void MainWindow::SetUpLists() {
 // Orders, ranges and locators of the three lists: each child list shows only the rows of its parent's
 // current record, so the three lists stay linked.
 void MainWindow::DefineLists() {
-    firmalar_.DefineSortOrder("FIR:Key");
+    using platform::ui::StepTextLocator;
+    constexpr int kLetters = StepTextLocator::kUpperLetters | StepTextLocator::kLowerLetters;
+    thumbSteps_[0].Init(kLetters | StepTextLocator::kDigits, false);
+    thumbSteps_[1].Init(kLetters, false);
+    thumbSteps_[2].Init(StepTextLocator::kDigits, false);
+    firmalar_.DefineSortOrder(thumbSteps_[0], "FIR:Key");
     firmalar_.AttachLocator("FIRMAADI");
     firmalar_.AttachColumn("FIRMAADI");
 
-    prg_.DefineSortOrder("PRG:Key");
+    prg_.DefineSortOrder(thumbSteps_[1], "PRG:Key");
     prg_.LimitRange("FIRMAAD", [] { return FirmalarRecord().FIRMAADI; });
     prg_.AttachLocator("AD");
     prg_.AttachColumn("AD");
     prg_.AttachField("FIRMAAD");
 
-    yil_.DefineSortOrder("YIL:Key");
+    yil_.DefineSortOrder(thumbSteps_[2], "YIL:Key");
     yil_.LimitRange("FIRMAAD", [] { return PrgRecord().FIRMAAD; });
     yil_.LimitRange("PRGAD", [] { return PrgRecord().AD; });
     // The module key is the same on every row of the range, so a typed character leaves the year list
@@ -68,15 +58,13 @@ void MainWindow::DefineLists() {
 void MainWindow::ApplyZoomLevels() {
     for (std::size_t i = 0; i < kLists.size(); ++i) {
         zooms_[i].Init(*this, kLists[i]);
-        const std::string saved = platform::settings::ReadIniValue(kSection, kZoomKeys[i], "0", SettingsFile());
-        zooms_[i].ZoomSteps(SavedSteps(saved));
+        RestoreZoomSteps(zooms_[i], kSection, kZoomKeys[i]);
     }
 }
 
 void MainWindow::StoreZoomLevels() {
     for (std::size_t i = 0; i < kLists.size(); ++i) {
-        platform::settings::WriteIniValue(kSection, kZoomKeys[i], std::to_string(zooms_[i].GetSteps()), SettingsFile());
-        zooms_[i].Kill();
+        StoreZoomSteps(zooms_[i], kSection, kZoomKeys[i]);
     }
 }
 

@@ -77,8 +77,9 @@ bool BrowseManager::TakeEvent(const Event& event) {
     if (!SameName(event.control, listName_)) {
         return false;
     }
-    if (event.kind != EventKind::Locate) {
-        locatorText_.clear(); // a move by other means starts the typing afresh
+    // A move by other means starts the typing afresh; the focus coming back to the list is no move.
+    if (event.kind != EventKind::Locate && event.kind != EventKind::Selected) {
+        locatorText_.clear();
     }
     switch (event.kind) {
     case EventKind::NewSelection:
@@ -95,6 +96,9 @@ bool BrowseManager::TakeEvent(const Event& event) {
         return true;
     case EventKind::Locate:
         Locate(event.text);
+        return true;
+    case EventKind::ThumbMoved:
+        OnThumb(list_->TakeThumbPlace());
         return true;
     case EventKind::ListResized:
         if (!queue_.empty() || impl_->queueStamp == impl_->orderStamp) {

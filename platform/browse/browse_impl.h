@@ -11,6 +11,7 @@
 #include "platform/store/cursor.h"
 #include "platform/store/file_manager.h"
 #include "platform/browse/browse_manager.h"
+#include "platform/browse/step_text_locator.h"
 
 namespace platform::ui {
 
@@ -25,6 +26,7 @@ struct BrowseManager::Impl {
     };
     std::unique_ptr<platform::store::Cursor> cursor;
     std::vector<std::string> keys; // sort orders, counted from 1
+    std::vector<StepTextLocator*> steps; // the thumb's step table of each order; nullptr: no thumb
     std::vector<Range> ranges;
     std::vector<Field> fields;
     // The order: a key of sortOrders, or a swapped order of fields. Every change of it takes a new stamp,

@@ -42,10 +42,17 @@ void BrowseManager::Kill() {
 
 int BrowseManager::DefineSortOrder(std::string_view keyLabel) {
     impl_->keys.emplace_back(keyLabel);
+    impl_->steps.push_back(nullptr);
     if (order_ == 0) {
         order_ = 1;
     }
     return int(impl_->keys.size());
+}
+
+int BrowseManager::DefineSortOrder(StepTextLocator& steps, std::string_view keyLabel) {
+    const int order = DefineSortOrder(keyLabel);
+    impl_->steps.back() = &steps;
+    return order;
 }
 
 bool BrowseManager::SelectSortOrder(int order, bool force) {
@@ -207,6 +214,7 @@ void BrowseManager::Load(PageLoad how) {
         selected_ = 0;
     }
     ShowQueue();
+    ShowThumbPlace(how);
     FetchSelected();
     UpdateEditButtons();
 }

@@ -12,11 +12,13 @@
 
 namespace platform::store {
 class FileManager;
+struct KeyComponent;
 }
 
 namespace platform::ui {
 
 class ToolbarManager;
+class StepTextLocator;
 
 // One row of a list controller's queue: the attached fields' texts in attach order (shown columns and
 // fields kept but not shown), a style number per shown column, and the row's view position (the values of
@@ -74,6 +76,9 @@ public:
 
     // A sort order on one of the file's keys (its label, "FIR:Key"); answers its number, counted from 1.
     int DefineSortOrder(std::string_view keyLabel);
+    // The same with the step table that lets the list's scroll thumb place its rows in this order; the
+    // table must outlive the list controller.
+    int DefineSortOrder(StepTextLocator& steps, std::string_view keyLabel);
     // Makes order the current one; answers true when it changed. force reloads even when unchanged.
     virtual bool SelectSortOrder(int order, bool force = false);
     // Re-applies the current order; with force the queue is rebuilt from the store.
@@ -119,6 +124,8 @@ public:
     void OnScroll(EventKind request);
     // A typed locator character.
     void Locate(std::string_view typed);
+    // A drag of the scroll thumb to place (0 top to BrowseList::ThumbRange() bottom): one page from there.
+    void OnThumb(int place);
 
     // The rows on display.
     std::vector<QueueRow>& Queue() { return queue_; }
@@ -168,6 +175,9 @@ private:
     void FetchSelected();
     void StartAtBuffer(int page);
     void UpdateEditButtons();
+    // The thumb's field of the current order (the first after the range) and whether it runs descending.
+    const platform::store::KeyComponent* ThumbComponent() const;
+    void ShowThumbPlace(PageLoad how);
     bool TakeEditEvent(const Event& event);
     std::string locatorField_;
     std::string locatorText_;

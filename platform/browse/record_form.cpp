@@ -14,6 +14,13 @@ using platform::store::FillPlaceholders;
 const char* const kChangedElsewhere =
     "Bu kayıt başka bir terminal tarafından değiştirildi. Şimdi bu değişiklikler gösterilecek. Değişikliklerinizi "
     "geri çağırmak için Ditto Düğmesi (\") veya Ctrl+H tuşlarını kullanabilirsiniz.";
+const char* const kRemovedElsewhere =
+    "Bu kayıt başka bir terminal tarafından silindi. Değişikliklerinizi yeni bir kayıt olarak eklemek için "
+    "Tamam düğmesine yeniden basınız.";
+const char* const kDeletedElsewhere = "Bu kayıt başka bir terminal tarafından zaten silindi.";
+const char* const kChangedBeforeDelete =
+    "Bu kayıt başka bir terminal tarafından değiştirildi ve silinmedi. Kaydın şimdiki hâli listede "
+    "gösterilecek.";
 
 } // namespace
 
@@ -94,7 +101,19 @@ int RecordForm::PrepareRecord() {
                     MessageButtons::YesNo) != Button::Yes) {
         return kLevelHandled;
     }
-    while (file_->DeleteRecord() != platform::store::kNoError) {
+    for (;;) {
+        const int rc = file_->TryDelete();
+        if (rc == platform::store::kNoError) {
+            break;
+        }
+        // Another station got there first: a record it removed is gone as asked, one it changed the user
+        // has not seen and so did not mean to delete.
+        if (rc == platform::store::kRecordChanged) {
+            const bool gone = file_->Position().empty();
+            ShowMessage(gone ? kDeletedElsewhere : kChangedBeforeDelete, "Kayıt Silme Hatası", MessageIcon::Exclamation);
+            window_->SetResponse(gone ? kResponseCompleted : kResponseCancelled);
+            return kLevelHandled;
+        }
         ShowMessage(FillPlaceholders("%File tablosunda kayıt silinirken (%ErrorText) hatası oluştu.",
                                      {{"File", file_->FileName()}, {"ErrorText", file_->ErrorText()}}),
                     "Kayıt Silinemedi", MessageIcon::Exclamation);
@@ -131,10 +150,16 @@ bool RecordForm::Change() {
         if (rc == platform::store::kNoError) {
             break;
         }
+        if (rc == platform::store::kRecordChanged && file_->Position().empty()) {
+            // Removed meanwhile: what the user typed stays in the form, and the next OK adds it.
+            ShowMessage(kRemovedElsewhere, "Kayıt Hatası", MessageIcon::Exclamation);
+            request_ = kRequestInsert;
+            Stay();
+            return false;
+        }
         if (rc == platform::store::kRecordChanged) {
             ShowMessage(kChangedElsewhere, "Kayıt Hatası", MessageIcon::Exclamation);
-            file_->TryReget(file_->Position());
-            loaded_ = Values();
+            loaded_ = Values(); // the store put the record as it is now into the buffer
             window_->Refresh(false);
             Stay();
             return false;
@@ -194,8 +219,11 @@ bool RecordForm::TakeEvent(const Event& event) {
         const std::string value = history_ != nullptr && index >= 0 && std::size_t(index) < history_->values.size()
                                       ? history_->values[std::size_t(index)]
                                       : std::string();
+        // The other fields keep what was typed into them; a field shown through a conversion (a date) shows
+        // its value again with the rest.
+        window_->SyncRecord();
         SetField(*file_, field, value);
-        window_->Display(control);
+        window_->Refresh(false);
         return true;
     }
     return false;

@@ -89,6 +89,9 @@ public:
     // nothing is written and the buffer then holds the record as stored now.
     int TryPut();
     int DeleteRecord();                      // the record last read; a walk goes on with its successor
+    // DeleteRecord of a record another station may have changed: kRecordChanged when it changed or removed
+    // it since it was read; nothing is deleted and the buffer then holds the record as stored now.
+    int TryDelete();
     int TryReget(std::string_view position); // the record at a position from Position()
     std::string Position() const;            // of the record last read, fetched or added; empty when none
     std::int64_t Records();
@@ -108,6 +111,7 @@ private:
     const KeyDefinition* KeyOrFail(std::string_view label);
     int TakeFirstRow(int rc, Row& row);
     int RefuseWrite(bool needsCurrent);
+    int DeleteCurrent(bool unlessChanged);
     void CloseNow();
     int Fail(int code, std::string text);
     int OpenCounted();

@@ -281,6 +281,14 @@ int FileManager::TryPut() {
 }
 
 int FileManager::DeleteRecord() {
+    return DeleteCurrent(false);
+}
+
+int FileManager::TryDelete() {
+    return DeleteCurrent(true);
+}
+
+int FileManager::DeleteCurrent(bool unlessChanged) {
     if (int refused = RefuseWrite(true); refused != kNoError) {
         return refused;
     }
@@ -289,7 +297,12 @@ int FileManager::DeleteRecord() {
     std::uint64_t before = open_->Generation();
     bool gone = false;
     std::string message;
+    bool changedElsewhere = false;
     int rc = InWriteTransaction(*open_, message, [&] {
+        if (unlessChanged && ChangedSinceRead(*open_, *schema_, record_)) {
+            changedElsewhere = true;
+            return SQLITE_ABORT;
+        }
         sqlite3_stmt* statement = Prepared(*open_, open_->statements.deleteById, [] { return DeleteByIdSql(); });
         if (statement == nullptr) {
             return sqlite3_errcode(open_->Db().Handle());
@@ -300,6 +313,9 @@ int FileManager::DeleteRecord() {
         gone = step == SQLITE_OK && sqlite3_changes(open_->Db().Handle()) == 0;
         return step;
     });
+    if (changedElsewhere) {
+        return Fail(kRecordChanged, {});
+    }
     if (rc != SQLITE_OK) {
         return Fail(EngineCode(rc), AnswerText(EngineCode(rc), message));
     }

@@ -10,10 +10,15 @@
 
 #include "platform/ui/colour.h"
 #include "platform/ui/keys.h"
+#include "platform/ui/list_thumb.h"
 
 namespace platform::ui {
 
-BrowseList::BrowseList(QWidget* parent) : QTableView(parent), model_(new ListModel(this, styles_)) {
+BrowseList::BrowseList(QWidget* parent)
+    : QTableView(parent), model_(new ListModel(this, styles_)), thumb_(new ListThumb(this)) {
+    thumb_->hide();
+    thumb_->onAction = [this](int action) { OnThumbAction(action); };
+    verticalScrollBar()->parentWidget()->installEventFilter(this);
     setModel(model_);
     setItemDelegate(new StyleDelegate(this, *model_));
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -181,8 +186,13 @@ QItemSelectionModel::SelectionFlags BrowseList::selectionCommand(const QModelInd
     return QTableView::selectionCommand(index, event);
 }
 
-// The modifiers held at a header click decide how the header sort takes it.
+// The modifiers held at a header click decide how the header sort takes it; the thumb follows the place the
+// view keeps for its scroll bar.
 bool BrowseList::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == verticalScrollBar()->parentWidget() &&
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+        PlaceThumb();
+    }
     if (watched == horizontalHeader()->viewport() &&
         (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
         headerModifiers_ = static_cast<QMouseEvent*>(event)->modifiers();
@@ -198,6 +208,72 @@ void BrowseList::resizeEvent(QResizeEvent* event) {
         PostOwn(EventKind::ListResized);
     }
     fitting_ = fitting;
+}
+
+void BrowseList::ShowThumb(bool shown) {
+    setVerticalScrollBarPolicy(shown ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    thumb_->setVisible(shown);
+    PlaceThumb();
+}
+
+bool BrowseList::ThumbShown() const {
+    return !thumb_->isHidden();
+}
+
+void BrowseList::SetThumbPlace(int place, bool enabled) {
+    thumb_->setEnabled(enabled);
+    thumb_->Show(std::clamp(place, 0, kThumbRange));
+}
+
+int BrowseList::ThumbPlace() const {
+    return thumb_->value();
+}
+
+int BrowseList::TakeThumbPlace() {
+    thumbPending_ = false;
+    return thumb_->Dragged();
+}
+
+int BrowseList::ThumbRange() {
+    return kThumbRange;
+}
+
+QScrollBar* BrowseList::Thumb() const {
+    return thumb_;
+}
+
+void BrowseList::PlaceThumb() {
+    const QWidget* container = verticalScrollBar()->parentWidget();
+    if (container != nullptr && container != this && ThumbShown()) {
+        thumb_->setGeometry(container->geometry());
+        thumb_->raise();
+    }
+}
+
+void BrowseList::OnThumbAction(int action) {
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd:
+        return PostOwn(EventKind::ScrollDown);
+    case QAbstractSlider::SliderSingleStepSub:
+        return PostOwn(EventKind::ScrollUp);
+    case QAbstractSlider::SliderPageStepAdd:
+        return PostOwn(EventKind::PageDown);
+    case QAbstractSlider::SliderPageStepSub:
+        return PostOwn(EventKind::PageUp);
+    case QAbstractSlider::SliderToMinimum:
+        return PostOwn(EventKind::ScrollTop);
+    case QAbstractSlider::SliderToMaximum:
+        return PostOwn(EventKind::ScrollBottom);
+    case QAbstractSlider::SliderMove:
+        // The rows follow the last place the thumb was dragged to, not every place it passed.
+        if (!thumbPending_) {
+            thumbPending_ = true;
+            PostOwn(EventKind::ThumbMoved);
+        }
+        return;
+    default:
+        return;
+    }
 }
 
 void BrowseList::contextMenuEvent(QContextMenuEvent* event) {

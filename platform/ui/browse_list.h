@@ -31,6 +31,7 @@ struct ListRow {
 };
 
 class ListModel;
+class ListThumb;
 
 // The list control of the window layer. It shows only the rows it is given (a list controller loads them a
 // page at a time) and turns moves past the shown rows, page keys, typed characters and the right click into
@@ -56,6 +57,17 @@ public:
     // Rows that fit into the list's viewport: the page size of its controller (at least 1).
     int VisibleRows() const;
 
+    // The scroll thumb: hidden until a list controller that can place its rows shows it. Places run from 0
+    // (top) to ThumbRange() (bottom); a drag posts ThumbMoved, one at a time however fast the thumb moves,
+    // and TakeThumbPlace answers where it was dragged last.
+    void ShowThumb(bool shown);
+    bool ThumbShown() const;
+    void SetThumbPlace(int place, bool enabled);
+    int ThumbPlace() const;
+    int TakeThumbPlace();
+    static int ThumbRange();
+    QScrollBar* Thumb() const;
+
     void SetStyle(int number, const RowStyle& style); // 1..255
     RowStyle Style(int number) const;
 
@@ -74,7 +86,11 @@ protected:
 
 private:
     void PostOwn(EventKind kind, std::string text = {});
+    void OnThumbAction(int action);
+    void PlaceThumb();
     ListModel* model_;
+    ListThumb* thumb_;
+    bool thumbPending_ = false; // a ThumbMoved waits in the window's queue
     Qt::KeyboardModifiers headerModifiers_;
     int fitting_ = 0; // rows that fitted at the last resize
     std::array<RowStyle, kMaxRowStyles + 1> styles_{};

@@ -39,6 +39,9 @@ QWidget* NewWidget(const ControlSpec& spec, QWidget* parent) {
             entry->setMaxLength(spec.maxChars);
         }
         entry->setReadOnly(spec.readOnly);
+        if (spec.masked) {
+            entry->setEchoMode(QLineEdit::Password);
+        }
         return entry;
     }
     case ControlKind::Text: {

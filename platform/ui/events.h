@@ -35,6 +35,7 @@ enum class EventKind {
     // field event again, added last so that the numbering above stays
     HeaderClick, // list: a click on header column `column`; `key` holds the Ctrl/Shift modifiers
     ListResized, // list: a different number of rows fits into it now
+    ThumbMoved,  // list: the user dragged its scroll thumb (BrowseList::TakeThumbPlace says where)
 };
 
 // One entry of a window's event queue. `control` is a use name such as "?LIST:3"; empty for window events.

@@ -1,8 +1,10 @@
 #include "platform/ui/icons.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QStyle>
 
 namespace platform::ui {
 namespace {
@@ -110,6 +112,13 @@ QIcon IconByName(std::string_view name) {
     }
     if (name == "GLOBE") {
         return GlobeIcon();
+    }
+    // The class library's accept and cancel pictures are the style's own.
+    if (name == "WAOK.ICO") {
+        return QApplication::style()->standardIcon(QStyle::SP_DialogOkButton);
+    }
+    if (name == "WACANCEL.ICO") {
+        return QApplication::style()->standardIcon(QStyle::SP_DialogCancelButton);
     }
     return {};
 }

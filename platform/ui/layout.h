@@ -46,6 +46,7 @@ struct ControlSpec {
     ControlSpec& WithPicture(int chars) { return maxChars = chars, *this; }
     ControlSpec& WithIcon(std::string name) { return icon = std::move(name), *this; }
     ControlSpec& ReadOnly() { return readOnly = true, *this; }
+    ControlSpec& Masked() { return masked = true, *this; }
 
     std::string useName; // "?BUTTON:OK"
     ControlKind kind = ControlKind::Prompt;
@@ -59,6 +60,7 @@ struct ControlSpec {
     int32_t background = kNoColour;
     int maxChars = 0;      // an entry's picture length; 0 = no limit
     bool readOnly = false; // an entry the user cannot type into
+    bool masked = false;   // an entry that shows what is typed as dots (a password)
     std::string icon;      // "REFRESH", "TICK", "GLOBE" or "PROGRAM": an icon drawn by the layer (icons.h)
 };
 

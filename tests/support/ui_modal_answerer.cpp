@@ -38,7 +38,9 @@ ModalAnswerer::~ModalAnswerer() {
 
 void ModalAnswerer::Poll() {
     QMessageBox* box = OpenBox();
-    if (box == nullptr || std::find(answered_.begin(), answered_.end(), box) != answered_.end()) {
+    // A box is marked rather than remembered by its address: the next box may well take the address of
+    // the one before it.
+    if (box == nullptr || box->property("tavloAnswered").toBool()) {
         return;
     }
     ShownMessage shown;
@@ -55,7 +57,7 @@ void ModalAnswerer::Poll() {
         }
     }
     shown_.push_back(shown);
-    answered_.push_back(box);
+    box->setProperty("tavloAnswered", true);
     if (press != nullptr) {
         press->click();
     } else {

@@ -34,7 +34,6 @@ private:
     std::vector<std::string> captions_;
     std::vector<ShownMessage> shown_;
     QTimer timer_;
-    std::vector<const QObject*> answered_;
 };
 
 // Chooses an entry of the next popup menu by the captions on the way to it ({"Diğer İşlemler", "Not

@@ -36,7 +36,7 @@ inline std::string Describe(const Event& event) {
     static const char* const names[] = {"None",         "Accepted",    "Selected",   "NewSelection", "AlertKey",
                                         "ScrollUp",     "ScrollDown",  "PageUp",     "PageDown",     "ScrollTop",
                                         "ScrollBottom", "Locate",      "ColumnEdge", "OpenWindow",   "CloseWindow",
-                                        "Timer",        "HeaderClick", "ListResized"};
+                                        "Timer",        "HeaderClick", "ListResized", "ThumbMoved"};
     std::string text = names[int(event.kind)];
     if (!event.control.empty()) {
         text += " " + event.control;
