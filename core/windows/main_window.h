@@ -70,6 +70,7 @@ private:
     void KeepListsLinked();
     std::string LinkOf(const platform::ui::BrowseManager& child) const;
     int RunOperationsPopup(int level);
+    void RunYearEnd();
     void LaunchChosenModule();
 
     std::string programFolder_;
