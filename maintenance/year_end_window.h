@@ -21,6 +21,7 @@ public:
 
     const std::string& OldFolder() const { return oldFolder_; }
     const std::string& NewFolder() const { return newFolder_; }
+    const std::string& Status() const { return status_; }
 
 private:
     void OpenFiles();

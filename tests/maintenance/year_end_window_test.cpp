@@ -1,0 +1,297 @@
+// The year-end window on a real program folder: each module's files carried into the new year folder,
+// the module program (a stand-in that records its command line) run there with /Kapat, the registers
+// rebuilt, and every way the transfer stops.
+
+#include "core/data/file_managers.h"
+#include "core/data/refresh_registers.h"
+#include "maintenance/year_end_window.h"
+#include "platform/text/chars.h"
+#include "platform/ui/message_box.h"
+#include "program_folder.h"
+#include "support/ui_modal_answerer.h"
+#include "window_script.h"
+
+#include <gmock/gmock.h>
+
+#include <QTimer>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::ui::MessageIcon;
+using tavlo::test::ModalAnswerer;
+
+// Register fields as stored: 20 characters, blank-padded.
+std::string Field(const std::string& text) {
+    return text + std::string(20 - platform::text::CharCount(text), ' ');
+}
+
+std::vector<std::string> YearRows() {
+    std::vector<std::string> rows;
+    Access_Yil->OpenFile();
+    Access_Yil->EnsureOpen(2);
+    Access_Yil->ClearRecord();
+    Access_Yil->SetOrder("YIL:Key");
+    while (Access_Yil->ReadNext() == platform::store::kNoError) {
+        const Yil& yil = YilRecord();
+        rows.push_back(platform::text::Clip(yil.FIRMAAD) + "/" + platform::text::Clip(yil.PRGAD) + "/" +
+                       platform::text::Clip(yil.AD));
+    }
+    Access_Yil->CloseFile();
+    return rows;
+}
+
+bool Registered(const std::string& row) {
+    const std::vector<std::string> rows = YearRows();
+    return std::find(rows.begin(), rows.end(), row) != rows.end();
+}
+
+class YearEndWindowTest : public ProgramFolderTest {
+protected:
+    // A year folder with files, registered as the main window's start would.
+    void MakeYear(const std::string& yearFolder, const std::vector<std::string>& files) {
+        MakeFolders({yearFolder});
+        for (const std::string& file : files) {
+            tavlo::test::WriteText(Root() / yearFolder / file, "veri " + file);
+        }
+        RefreshRegisters();
+        // Made after the registers were filled: it shows up only when a transfer rebuilds them.
+        MakeFolders({"SONRA/FENTAL/2020"});
+    }
+
+    std::string Folder(const std::string& relative) const { return (Root() / relative).string(); }
+
+    // Runs the window on the row and presses "&Aktar"; more steps follow while the window stays open.
+    void Transfer(const std::string& firm, const std::string& module, const std::string& year,
+                  std::vector<std::function<void()>> more = {}, const std::string& newFolder = {}) {
+        window = std::make_unique<maintenance::YilSonuWindow>(Field(firm), Field(module), Field(year));
+        std::vector<std::function<void()>> steps{[&, newFolder] {
+            heading = window->Text("?STRING4");
+            if (!newFolder.empty()) {
+                window->SetText("?SATIR2", newFolder);
+            }
+            window->PressButton("?BUTTON2");
+        }};
+        steps.insert(steps.end(), more.begin(), more.end());
+        RunWindowScript(*window, steps);
+    }
+
+    std::unique_ptr<maintenance::YilSonuWindow> window;
+    std::string heading;
+};
+
+struct BranchCase {
+    const char* module;
+    const char* year;
+    std::vector<std::string> files;
+    std::vector<std::string> carried;
+    const char* executable;
+    const char* newYear;
+    const char* status;
+};
+
+const std::vector<std::string> kAccountingFilesButDoviz{
+    "HsPlan.Grz",  "Yasal.Grz",   "Version.Grz",   "KLUsers.KVT", "KLGUsers.KVT", "KLDUsers.KVT", "KLGRUPS.KVT",
+    "KLDGRUPS.KVT", "MenuList.KVT", "Tablo.Grz",    "Rapor.Grz",   "DRapor.Grz",   "ORapor.Grz",  "DORapor.Grz",
+    "Parametre.Grz", "Nitelik.Grz", "DTablo.Grz",   "FisAck.Grz",  "DDoviz.Grz"};
+
+std::vector<std::string> WithExtra(std::vector<std::string> files, const std::string& extra) {
+    files.push_back(extra);
+    return files;
+}
+
+const BranchCase kBranches[] = {
+    {"FENTAL", "2024", {"Bordro.Kvt", "PERS.KVT", "notlar.txt"}, {"Bordro.Kvt", "PERS.KVT"}, "Zemlor2025.exe",
+     "2025", "Yil Sonu İşlemleri Bitti"},
+    {"FENTAL", "2006", {"Bordro.Kvt"}, {"Bordro.Kvt"}, "VKZZemlor.exe", "2007", "Yil Sonu İşlemleri Bitti"},
+    {"FENTAL", "2003", {"Bordro.Kvt"}, {"Bordro.Kvt"}, "Zemlor.exe", "2004", "Yil Sonu İşlemleri Bitti"},
+    {"LOPREN", "2018", {"Stok.Vq", "debug.Vq", "DEBUG-2.VQ", "Bordro.Kvt"}, {"Stok.Vq"}, "VkzLopren.exe", "2019",
+     "Yıl Sonu İşlemleri Bitti"},
+    {"LOPREN", "2019", {"Stok.Vq"}, {"Stok.Vq"}, "Lopren10.exe", "2020", "Yıl Sonu İşlemleri Bitti"},
+    {"GARVANE", "2024", WithExtra(kAccountingFilesButDoviz, "Fis.Grz"), kAccountingFilesButDoviz, "Garvane10.exe",
+     "2025", "Yıl Sonu İşlemleri Bitti"},
+};
+
+TEST_F(YearEndWindowTest, EachModuleCarriesItsFilesAndRunsItsProgramOnTheNewFolder) {
+    for (const BranchCase& c : kBranches) {
+        SCOPED_TRACE(std::string(c.module) + " " + c.year);
+        const std::string firm = std::string("Firma-") + c.module + c.year;
+        const std::string year = firm + "/" + c.module + "/" + c.year;
+        MakeYear(year, c.files);
+        MakeFolders({year + "/Alt.Kvt"});
+        InstallStandIn(c.executable);
+        ModalAnswerer answerer;
+        Transfer(firm, c.module, c.year);
+        EXPECT_TRUE(answerer.Shown().empty()) << answerer.First().text;
+        EXPECT_EQ(heading, std::string(c.module) + " Paket Programı Yıl Sonu İşlemleri");
+        EXPECT_EQ(window->Status(), c.status);
+        const fs::path newFolder = Root() / firm / c.module / c.newYear;
+        std::vector<std::string> carried;
+        for (const auto& entry : fs::directory_iterator(newFolder)) {
+            carried.push_back(entry.path().filename().string());
+        }
+        EXPECT_THAT(carried, testing::UnorderedElementsAreArray(c.carried));
+        EXPECT_EQ(tavlo::test::ReadText(newFolder / c.carried.front()), "veri " + c.carried.front());
+        const auto records = StandInRecords(1);
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records[0], (std::vector<std::string>{c.executable, "Path=" + newFolder.string(), "/Kapat"}));
+        EXPECT_TRUE(Registered(firm + "/" + c.module + "/" + c.newYear));
+        EXPECT_TRUE(Registered("SONRA/FENTAL/2020"));
+        fs::remove(Root() / "stand-in.txt");
+        fs::remove(Root() / c.executable);
+    }
+}
+
+// The folder typed into the entry takes the files and goes to the module; the program still follows the
+// register's year. The status shows while the module runs, which the window keeps painting.
+TEST_F(YearEndWindowTest, TypedNewFolderIsWhereTheFilesGo) {
+    MakeYear("ABC/FENTAL/2024", {"Bordro.Kvt"});
+    InstallStandIn("Zemlor2025.exe");
+    const std::string release = (Root() / "birak").string();
+    tavlo::test::EnvironmentChange hold("TAVLO_STAND_IN_HOLD", release.c_str());
+    std::string statusWhileRunning;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (window && fs::exists(Root() / "stand-in.txt") && statusWhileRunning.empty()) {
+            statusWhileRunning = window->Text("?DURUM");
+            std::ofstream(release) << "bitti";
+        }
+    });
+    watch.start(10);
+    const std::string typed = Folder("ABC/FENTAL/Yeni Devir");
+    Transfer("ABC", "FENTAL", "2024", {}, typed);
+    EXPECT_EQ(statusWhileRunning, "Yil Sonu İşlemleri Bitti");
+    EXPECT_EQ(tavlo::test::ReadText(typed + "/Bordro.Kvt"), "veri Bordro.Kvt");
+    EXPECT_FALSE(fs::exists(Root() / "ABC/FENTAL/2025"));
+    const auto records = StandInRecords(1);
+    ASSERT_EQ(records.size(), 1u);
+    // The folder after Path= is not quoted, as the modules have always received it.
+    EXPECT_EQ(records[0], (std::vector<std::string>{"Zemlor2025.exe", "Path=" + Folder("ABC/FENTAL/Yeni"),
+                                                    "Devir", "/Kapat"}));
+    EXPECT_EQ(tavlo::test::ReadText(Root() / "stand-in.txt").find("timeout"), std::string::npos);
+}
+
+TEST_F(YearEndWindowTest, ExistingNewFolderClosesTheWindowWithoutARun) {
+    MakeYear("ABC/FENTAL/2024", {"Bordro.Kvt"});
+    MakeFolders({"ABC/FENTAL/2025"});
+    InstallStandIn("Zemlor2025.exe");
+    ModalAnswerer answerer;
+    bool stayedOpen = false;
+    Transfer("ABC", "FENTAL", "2024", {[&] { stayedOpen = true; }});
+    EXPECT_FALSE(stayedOpen);
+    ASSERT_EQ(answerer.Shown().size(), 1u);
+    EXPECT_EQ(answerer.First().text, "Devir yapılması istenen bölüm zaten var!");
+    EXPECT_EQ(answerer.First().title, "Devir İşlemi");
+    EXPECT_EQ(answerer.First().icon, int(MessageIcon::Exclamation));
+    EXPECT_TRUE(NoStandInRan());
+    EXPECT_FALSE(Registered("SONRA/FENTAL/2020"));
+    EXPECT_FALSE(fs::exists(Root() / "ABC/FENTAL/2025/Bordro.Kvt"));
+}
+
+TEST_F(YearEndWindowTest, FixedAssetsNeedNoTransfer) {
+    MakeYear("ABC/SUVANI/2024", {"Demirbas.Kvt"});
+    ModalAnswerer answerer;
+    Transfer("ABC", "SUVANI", "2024");
+    ASSERT_EQ(answerer.Shown().size(), 1u);
+    EXPECT_EQ(answerer.First().text, "Suvani programında devir alınmasına gerek yoktur.");
+    EXPECT_EQ(answerer.First().icon, int(MessageIcon::Exclamation));
+    EXPECT_FALSE(fs::exists(Root() / "ABC/SUVANI/2025"));
+    EXPECT_TRUE(Registered("SONRA/FENTAL/2020"));
+}
+
+// Each stop leaves the window open with its message, runs no module and rebuilds nothing.
+struct StopCase {
+    const char* name;
+    const char* module;
+    const char* file;      // made a file the copy cannot read
+    bool blockNewFolder;   // the new folder is typed below a plain file, so it cannot be created
+    bool installProgram;
+    const char* text;      // the message starts so (its "|" shown as line breaks)
+    const char* title;
+    MessageIcon icon;
+};
+
+const StopCase kStops[] = {
+    {"payroll copy", "FENTAL", "Bordro.Kvt", false, true, "5 Input/output error İşlem Kesildi Yeniden Deneyiniz!", "",
+     MessageIcon::None},
+    {"trade copy", "LOPREN", "Stok.Vq", false, true,
+     "İşlem hatayla sonuçlandı. (5) Input/output error\nLütfen klasörü silerek tekrar devir yapın!", "Devir İşlemi",
+     MessageIcon::Exclamation},
+    {"new folder", "FENTAL", nullptr, true, true, "20 Not a directory", "Devir İşlemi", MessageIcon::Exclamation},
+    {"module program", "FENTAL", nullptr, false, false, "Zemlor2025.exe başlatılamadı.\n\nNo such file", "Devir İşlemi",
+     MessageIcon::Exclamation},
+};
+
+TEST_F(YearEndWindowTest, FailuresStopTheTransferAndKeepTheWindowOpen) {
+    for (const StopCase& c : kStops) {
+        SCOPED_TRACE(c.name);
+        const std::string firm = std::string("Dur ") + c.name;
+        const std::string year = firm + "/" + c.module + "/2024";
+        MakeYear(year, {"Bordro.Kvt", "Stok.Vq"});
+        if (c.file != nullptr) {
+            // Reading a process's memory from its start fails with an input/output error, for every user.
+            fs::remove(Root() / year / c.file);
+            fs::create_symlink("/proc/self/mem", Root() / year / c.file);
+        }
+        if (c.installProgram) {
+            InstallStandIn(std::string(c.module) == "FENTAL" ? "Zemlor2025.exe" : "VkzLopren.exe");
+        }
+        std::string typed;
+        if (c.blockNewFolder) {
+            tavlo::test::WriteText(Root() / "duz-dosya", "x");
+            typed = Folder("duz-dosya/2025");
+        }
+        ModalAnswerer answerer;
+        bool stayedOpen = false;
+        Transfer(firm, c.module, "2024", {[&] { stayedOpen = true; }}, typed);
+        EXPECT_TRUE(stayedOpen);
+        ASSERT_EQ(answerer.Shown().size(), 1u);
+        EXPECT_EQ(answerer.First().text.rfind(c.text, 0), 0u) << answerer.First().text;
+        EXPECT_EQ(answerer.First().title, c.title);
+        EXPECT_EQ(answerer.First().icon, int(c.icon));
+        EXPECT_TRUE(NoStandInRan());
+        EXPECT_FALSE(Registered(firm + "/" + c.module + "/2025"));
+        fs::remove(Root() / "Zemlor2025.exe");
+        fs::remove(Root() / "VkzLopren.exe");
+    }
+}
+
+// After a failed copy the new folder exists: a second "&Aktar" says so and closes the window.
+TEST_F(YearEndWindowTest, SecondTransferAfterAFailedCopyFindsTheNewFolder) {
+    MakeYear("ABC/FENTAL/2024", {"Bordro.Kvt"});
+    fs::create_symlink("/proc/self/mem", Root() / "ABC/FENTAL/2024/Bozuk.Kvt");
+    ModalAnswerer answerer;
+    Transfer("ABC", "FENTAL", "2024", {[&] { window->PressButton("?BUTTON2"); }});
+    ASSERT_EQ(answerer.Shown().size(), 2u);
+    EXPECT_EQ(answerer.Shown()[1].text, "Devir yapılması istenen bölüm zaten var!");
+    EXPECT_TRUE(fs::is_directory(Root() / "ABC/FENTAL/2025"));
+}
+
+// Only a refused or busy file spoils the accounting transfer; a missing or unreadable one is passed over.
+TEST_F(YearEndWindowTest, AccountingPassesOverFilesItCannotReadForOtherReasons) {
+    MakeYear("ABC/GARVANE/2024", {"Yasal.Grz"});
+    fs::create_symlink("/proc/self/mem", Root() / "ABC/GARVANE/2024/HsPlan.Grz");
+    InstallStandIn("Garvane10.exe");
+    ModalAnswerer answerer;
+    Transfer("ABC", "GARVANE", "2024");
+    EXPECT_TRUE(answerer.Shown().empty()) << answerer.First().text;
+    EXPECT_EQ(tavlo::test::ReadText(Root() / "ABC/GARVANE/2025/Yasal.Grz"), "veri Yasal.Grz");
+    EXPECT_EQ(StandInRecords(1).size(), 1u);
+}
+
+TEST_F(YearEndWindowTest, ModuleExitCodeIsNotLookedAt) {
+    MakeYear("ABC/FENTAL/2024", {"Bordro.Kvt"});
+    InstallStandIn("Zemlor2025.exe");
+    tavlo::test::EnvironmentChange exitCode("TAVLO_STAND_IN_EXIT", "4");
+    ModalAnswerer answerer;
+    Transfer("ABC", "FENTAL", "2024");
+    EXPECT_TRUE(answerer.Shown().empty());
+    EXPECT_EQ(StandInRecords(1).size(), 1u);
+    EXPECT_TRUE(Registered("ABC/FENTAL/2025"));
+}
+
+} // namespace
