@@ -1,4 +1,4 @@
-#include "window_finder.h"
+#include "ui_window_actions.h"
 
 #include <QAbstractButton>
 #include <QApplication>
