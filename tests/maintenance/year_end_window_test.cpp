@@ -283,6 +283,30 @@ TEST_F(YearEndWindowTest, AccountingPassesOverFilesItCannotReadForOtherReasons) 
     EXPECT_EQ(StandInRecords(1).size(), 1u);
 }
 
+// A kernel setting that may only be written refuses reading to every user, the superuser included.
+constexpr const char* kUnreadableForAll = "/proc/sys/vm/drop_caches";
+
+TEST_F(YearEndWindowTest, AccountingFileThatIsRefusedSpoilsTheTransferAfterTheWholeList) {
+    if (!fs::exists(kUnreadableForAll)) {
+        GTEST_SKIP() << "this system has no write-only kernel setting to refuse a read";
+    }
+    MakeYear("ABC/GARVANE/2024", {"Yasal.Grz", "DDoviz.Grz"});
+    fs::create_symlink(kUnreadableForAll, Root() / "ABC/GARVANE/2024/HsPlan.Grz");
+    InstallStandIn("Garvane10.exe");
+    ModalAnswerer answerer;
+    bool stayedOpen = false;
+    Transfer("ABC", "GARVANE", "2024", {[&] { stayedOpen = true; }});
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(answerer.Shown().size(), 1u);
+    EXPECT_EQ(answerer.First().text, "Devir işlemi düzgün tamamlanamadı.\nLütfen klasörü silerek tekrar devir yapın!");
+    EXPECT_EQ(answerer.First().title, "Devir İşlemi");
+    EXPECT_EQ(answerer.First().icon, int(MessageIcon::Exclamation));
+    // The list ran to its end: the last file was copied after the refused first one.
+    EXPECT_EQ(tavlo::test::ReadText(Root() / "ABC/GARVANE/2025/DDoviz.Grz"), "veri DDoviz.Grz");
+    EXPECT_TRUE(NoStandInRan());
+    EXPECT_FALSE(Registered("ABC/GARVANE/2025"));
+}
+
 TEST_F(YearEndWindowTest, ModuleExitCodeIsNotLookedAt) {
     MakeYear("ABC/FENTAL/2024", {"Bordro.Kvt"});
     InstallStandIn("Zemlor2025.exe");
