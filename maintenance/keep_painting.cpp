@@ -20,7 +20,8 @@ void RunWhilePainting(const std::function<void()>& work) {
             failure = std::current_exception();
         }
         // Queued: it runs inside the loop below, even when the work ends before the loop has started.
-        QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
     });
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     worker.join();

@@ -64,8 +64,7 @@ std::string ConfirmationText(const std::string& folder) {
 
 } // namespace
 
-VTGuvenlikYukseltWindow::VTGuvenlikYukseltWindow(std::string yearFolder, std::string ownerName,
-                                                 std::string searchRoot)
+VTGuvenlikYukseltWindow::VTGuvenlikYukseltWindow(std::string yearFolder, std::string ownerName, std::string searchRoot)
     : WindowController(UpgradeLayout()), yearFolder_(std::move(yearFolder)), ownerName_(std::move(ownerName)),
       searchRoot_(std::move(searchRoot)) {
     Disable("?OK");
@@ -112,8 +111,8 @@ int VTGuvenlikYukseltWindow::OnWindowEvent(const platform::ui::Event& event) {
         Select("?OK");
         if (Blank(yearFolder_)) {
             platform::ui::ShowMessage("Lütfen veritabanını yükseltmek istediğiniz şirketi seçiniz.",
-                                      "Vertiabanı Güvenliği", MessageIcon::Exclamation, platform::ui::MessageButtons::Ok,
-                                      Window());
+                                      "Vertiabanı Güvenliği", MessageIcon::Exclamation,
+                                      platform::ui::MessageButtons::Ok, Window());
             PostClose();
         }
         CheckButilPath();
@@ -122,10 +121,12 @@ int VTGuvenlikYukseltWindow::OnWindowEvent(const platform::ui::Event& event) {
 }
 
 int VTGuvenlikYukseltWindow::CheckButilPath() {
-    const bool found = !Glo.BUTIL_Path.empty() &&
-                       platform::os::FileExists(platform::os::JoinPath(platform::text::Clip(Glo.BUTIL_Path), "BUTIL.EXE"));
+    const bool found =
+        !Glo.BUTIL_Path.empty() &&
+        platform::os::FileExists(platform::os::JoinPath(platform::text::Clip(Glo.BUTIL_Path), "BUTIL.EXE"));
     if (found) {
-        Glo.Info = platform::text::CutChars(yearFolder_ + " klasörünün veritabanı güvenliği yükseltilecek.", kInfoChars);
+        Glo.Info =
+            platform::text::CutChars(yearFolder_ + " klasörünün veritabanı güvenliği yükseltilecek.", kInfoChars);
         Disable("?BUTTON:TARA");
         Enable("?OK");
     } else {
@@ -188,7 +189,8 @@ void VTGuvenlikYukseltWindow::ShowInfo() {
 
 void VTGuvenlikYukseltWindow::ChooseFolder() {
     SyncRecord();
-    Glo.BUTIL_Path = platform::text::CutChars(platform::ui::FileSelector::AskFolder("BUTIL Klasörünü Seçin"), kInfoChars);
+    Glo.BUTIL_Path =
+        platform::text::CutChars(platform::ui::FileSelector::AskFolder("BUTIL Klasörünü Seçin"), kInfoChars);
     Display();
     CheckButilPath();
 }

@@ -25,8 +25,8 @@ std::string YearEndCommandLine(YearEndModule module, int oldYear, std::string_vi
 
 // The files the accounting module's new year starts from, in the order they are copied.
 inline constexpr std::array<std::string_view, 20> kAccountingFiles{
-    "HsPlan.Grz",    "Yasal.Grz",    "Version.Grz",  "KLUsers.KVT",  "KLGUsers.KVT", "KLDUsers.KVT", "KLGRUPS.KVT",
-    "KLDGRUPS.KVT",  "MenuList.KVT", "Tablo.Grz",    "Rapor.Grz",    "DRapor.Grz",   "ORapor.Grz",   "DORapor.Grz",
-    "Parametre.Grz", "Nitelik.Grz",  "DTablo.Grz",   "FisAck.Grz",   "Doviz.Grz",    "DDoviz.Grz"};
+    "HsPlan.Grz",    "Yasal.Grz",    "Version.Grz", "KLUsers.KVT", "KLGUsers.KVT", "KLDUsers.KVT", "KLGRUPS.KVT",
+    "KLDGRUPS.KVT",  "MenuList.KVT", "Tablo.Grz",   "Rapor.Grz",   "DRapor.Grz",   "ORapor.Grz",   "DORapor.Grz",
+    "Parametre.Grz", "Nitelik.Grz",  "DTablo.Grz",  "FisAck.Grz",  "Doviz.Grz",    "DDoviz.Grz"};
 
 } // namespace maintenance

@@ -86,10 +86,10 @@ bool CopyAccountingFiles(const std::string& oldFolder, const std::string& newFol
     bool success = true;
     for (std::string_view name : kAccountingFiles) {
         status(std::string(name) + " kopyalanıyor.");
-        const FileResult copied = CopyWhilePainting(platform::os::JoinPath(oldFolder, name),
-                                                    platform::os::JoinPath(newFolder, name));
-        if (!copied.ok && (platform::os::IsAccessDenied(copied.errorNumber) ||
-                           platform::os::IsFileInUse(copied.errorNumber))) {
+        const FileResult copied =
+            CopyWhilePainting(platform::os::JoinPath(oldFolder, name), platform::os::JoinPath(newFolder, name));
+        if (!copied.ok &&
+            (platform::os::IsAccessDenied(copied.errorNumber) || platform::os::IsFileInUse(copied.errorNumber))) {
             success = false;
         }
     }

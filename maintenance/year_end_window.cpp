@@ -162,9 +162,8 @@ int YilSonuWindow::Transfer(int level) {
     const std::string newFolder = platform::text::Clip(newFolder_);
     const YearEndModule module = YearEndModuleOf(PrgRecord().AD);
     const int oldYear = OldYearOf(YilRecord().AD);
-    switch (RunYearEndTransfer(module, oldYear, oldFolder, newFolder, [this](const std::string& text) {
-        ShowStatus(text);
-    })) {
+    switch (RunYearEndTransfer(module, oldYear, oldFolder, newFolder,
+                               [this](const std::string& text) { ShowStatus(text); })) {
     case TransferEnd::NewFolderExists:
         PostClose();
         return platform::ui::kLevelRefuse;

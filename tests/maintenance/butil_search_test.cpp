@@ -37,8 +37,8 @@ TEST_F(ButilSearchTest, FirstFolderInNameOrderWinsDepthFirst) {
     EXPECT_TRUE(Search(tree.path().string()));
     EXPECT_EQ(Glo.BUTIL_Path, Path("a/x/y"));
     EXPECT_EQ(Glo.Info, Path("a/x/y"));
-    EXPECT_EQ(shown, (std::vector<std::string>{tree.path().string(), Path("a"), Path("a/w"), Path("a/x"),
-                                               Path("a/x/y")}));
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{tree.path().string(), Path("a"), Path("a/w"), Path("a/x"), Path("a/x/y")}));
 }
 
 // "." sorts first, so a folder's own file is tested before any of its sub-folders is searched.
@@ -74,8 +74,8 @@ TEST_F(ButilSearchTest, FolderLinksBackUpAreSkippedAndTheSearchEnds) {
     fs::create_directory_symlink(Path("a"), Path("a/b/ust"));
     fs::create_directory_symlink(Path("z"), Path("a/yan"));
     EXPECT_FALSE(Search(tree.path().string()));
-    EXPECT_EQ(shown, (std::vector<std::string>{tree.path().string(), Path("a"), Path("a/b"), Path("a/yan"),
-                                               Path("z")}));
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{tree.path().string(), Path("a"), Path("a/b"), Path("a/yan"), Path("z")}));
     Tool("z");
     EXPECT_TRUE(Search(tree.path().string()));
     EXPECT_EQ(Glo.BUTIL_Path, Path("a/yan"));

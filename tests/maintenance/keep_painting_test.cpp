@@ -1,14 +1,13 @@
 // Long steps keep the event loop turning: a program run that only ends when a timer of the window's
 // thread has fired can end at all only if the windows go on being served while it runs.
 
+#include "held_stand_in.h"
 #include "maintenance/keep_painting.h"
 #include "program_folder.h"
 
 #include <QLabel>
-#include <QTimer>
 
 #include <atomic>
-#include <fstream>
 
 namespace {
 
@@ -16,16 +15,13 @@ class KeepPaintingTest : public ProgramFolderTest {};
 
 TEST_F(KeepPaintingTest, WaitForAProgramServesTheWindowsMeanwhile) {
     const std::string program = InstallStandIn("bekleyen").string();
-    const std::string release = (Root() / "birak").string();
-    tavlo::test::EnvironmentChange hold("TAVLO_STAND_IN_HOLD", release.c_str());
     QLabel label("Bekleniyor");
     label.show();
     int paintsWhileWaiting = 0;
-    QTimer::singleShot(100, [&] {
+    HeldStandIn held(Root(), [&] {
         label.setText("Hâlâ çalışıyor");
         label.repaint();
         ++paintsWhileWaiting;
-        std::ofstream(release) << "bitti";
     });
     const platform::os::StartResult result = maintenance::RunAndWait(program + " bir \"iki üç\"");
     EXPECT_TRUE(result.started);
@@ -35,8 +31,7 @@ TEST_F(KeepPaintingTest, WaitForAProgramServesTheWindowsMeanwhile) {
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0], (std::vector<std::string>{program, "bir", "iki üç"}));
     // The stand-in was released by the timer, not by its own time running out.
-    const std::string record = tavlo::test::ReadText(Root() / "stand-in.txt");
-    EXPECT_EQ(record.substr(record.size() - 9), "released\n");
+    EXPECT_TRUE(held.Released());
 }
 
 TEST_F(KeepPaintingTest, ExitCodeAndFailedStartComeBack) {

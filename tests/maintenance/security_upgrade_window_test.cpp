@@ -2,6 +2,7 @@
 // the search, the confirmation, and the runs of a stand-in maintenance program on a real year folder.
 
 #include "core/data/globals.h"
+#include "held_stand_in.h"
 #include "maintenance/security_upgrade_window.h"
 #include "platform/os/paths.h"
 #include "platform/settings/ini_manager.h"
@@ -16,10 +17,8 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTest>
-#include <QTimer>
 
 #include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -118,8 +117,8 @@ TEST_F(UpgradeWindowTest, FolderChooserSetsOrEmptiesTheToolFolder) {
         [&] { ExpectState(Now(), true, Found(), toolFolder); },
         [&] {
             chooser = std::make_unique<tavlo::test::WindowActions>(
-                "BUTIL Klasörünü Seçin",
-                std::vector<std::function<void(QWidget&)>>{[](QWidget& widget) { static_cast<QDialog&>(widget).reject(); }});
+                "BUTIL Klasörünü Seçin", std::vector<std::function<void(QWidget&)>>{
+                                             [](QWidget& widget) { static_cast<QDialog&>(widget).reject(); }});
             window->PressButton("?LOOKUPFILE");
         },
         [&] {
@@ -211,21 +210,12 @@ TEST_F(UpgradeWindowTest, FailedRunsEndWithAnExclamationNamingTheFiles) {
 TEST_F(UpgradeWindowTest, WindowPaintsWhileTheProgramRuns) {
     tavlo::test::WriteText(year + "/A.DAT", "a");
     Glo.BUTIL_Path = toolFolder;
-    const std::string release = (Root() / "birak").string();
-    tavlo::test::EnvironmentChange hold("TAVLO_STAND_IN_HOLD", release.c_str());
     std::string infoWhileRunning;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (window && fs::exists(Root() / "stand-in.txt") && infoWhileRunning.empty()) {
-            infoWhileRunning = window->Text("?GLO:INFO");
-            std::ofstream(release) << "bitti";
-        }
-    });
-    watch.start(10);
+    HeldStandIn held(Root(), [&] { infoWhileRunning = window->Text("?GLO:INFO"); });
     ModalAnswerer answerer({"&Evet"});
     Run({[&] { window->PressButton("?OK"); }});
     EXPECT_EQ(infoWhileRunning, "(1/1) " + year + "/A.DAT yükseltiliyor...");
-    EXPECT_EQ(tavlo::test::ReadText(Root() / "stand-in.txt").find("timeout"), std::string::npos);
+    EXPECT_TRUE(held.Released());
 }
 
 TEST_F(UpgradeWindowTest, EmptyYearFolderClosesTheWindowAfterItsMessage) {

@@ -51,9 +51,12 @@ TEST(YearEndTable, CommandLinePutsTheFolderRightAfterPathAndEndsWithKapat) {
 
 TEST(YearEndTable, ModuleKeysAsTheRegistersHoldThem) {
     const std::pair<const char*, YearEndModule> keys[] = {
-        {"FENTAL              ", YearEndModule::Payroll}, {"fental", YearEndModule::Payroll},
-        {"LOPREN", YearEndModule::Trade},                 {"Garvane", YearEndModule::Accounting},
-        {"SUVANI", YearEndModule::FixedAssets},           {"FENTALX", YearEndModule::Unknown},
+        {"FENTAL              ", YearEndModule::Payroll},
+        {"fental", YearEndModule::Payroll},
+        {"LOPREN", YearEndModule::Trade},
+        {"Garvane", YearEndModule::Accounting},
+        {"SUVANI", YearEndModule::FixedAssets},
+        {"FENTALX", YearEndModule::Unknown},
         {"", YearEndModule::Unknown},
     };
     for (const auto& [key, module] : keys) {

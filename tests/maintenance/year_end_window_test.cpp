@@ -4,6 +4,7 @@
 
 #include "core/data/file_managers.h"
 #include "core/data/refresh_registers.h"
+#include "held_stand_in.h"
 #include "maintenance/year_end_window.h"
 #include "platform/text/chars.h"
 #include "platform/ui/message_box.h"
@@ -13,11 +14,8 @@
 
 #include <gmock/gmock.h>
 
-#include <QTimer>
-
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -95,9 +93,9 @@ struct BranchCase {
 };
 
 const std::vector<std::string> kAccountingFilesButDoviz{
-    "HsPlan.Grz",  "Yasal.Grz",   "Version.Grz",   "KLUsers.KVT", "KLGUsers.KVT", "KLDUsers.KVT", "KLGRUPS.KVT",
-    "KLDGRUPS.KVT", "MenuList.KVT", "Tablo.Grz",    "Rapor.Grz",   "DRapor.Grz",   "ORapor.Grz",  "DORapor.Grz",
-    "Parametre.Grz", "Nitelik.Grz", "DTablo.Grz",   "FisAck.Grz",  "DDoviz.Grz"};
+    "HsPlan.Grz",    "Yasal.Grz",    "Version.Grz", "KLUsers.KVT", "KLGUsers.KVT", "KLDUsers.KVT", "KLGRUPS.KVT",
+    "KLDGRUPS.KVT",  "MenuList.KVT", "Tablo.Grz",   "Rapor.Grz",   "DRapor.Grz",   "ORapor.Grz",   "DORapor.Grz",
+    "Parametre.Grz", "Nitelik.Grz",  "DTablo.Grz",  "FisAck.Grz",  "DDoviz.Grz"};
 
 std::vector<std::string> WithExtra(std::vector<std::string> files, const std::string& extra) {
     files.push_back(extra);
@@ -105,11 +103,21 @@ std::vector<std::string> WithExtra(std::vector<std::string> files, const std::st
 }
 
 const BranchCase kBranches[] = {
-    {"FENTAL", "2024", {"Bordro.Kvt", "PERS.KVT", "notlar.txt"}, {"Bordro.Kvt", "PERS.KVT"}, "Zemlor2025.exe",
-     "2025", "Yil Sonu İşlemleri Bitti"},
+    {"FENTAL",
+     "2024",
+     {"Bordro.Kvt", "PERS.KVT", "notlar.txt"},
+     {"Bordro.Kvt", "PERS.KVT"},
+     "Zemlor2025.exe",
+     "2025",
+     "Yil Sonu İşlemleri Bitti"},
     {"FENTAL", "2006", {"Bordro.Kvt"}, {"Bordro.Kvt"}, "VKZZemlor.exe", "2007", "Yil Sonu İşlemleri Bitti"},
     {"FENTAL", "2003", {"Bordro.Kvt"}, {"Bordro.Kvt"}, "Zemlor.exe", "2004", "Yil Sonu İşlemleri Bitti"},
-    {"LOPREN", "2018", {"Stok.Vq", "debug.Vq", "DEBUG-2.VQ", "Bordro.Kvt"}, {"Stok.Vq"}, "VkzLopren.exe", "2019",
+    {"LOPREN",
+     "2018",
+     {"Stok.Vq", "debug.Vq", "DEBUG-2.VQ", "Bordro.Kvt"},
+     {"Stok.Vq"},
+     "VkzLopren.exe",
+     "2019",
      "Yıl Sonu İşlemleri Bitti"},
     {"LOPREN", "2019", {"Stok.Vq"}, {"Stok.Vq"}, "Lopren10.exe", "2020", "Yıl Sonu İşlemleri Bitti"},
     {"GARVANE", "2024", WithExtra(kAccountingFilesButDoviz, "Fis.Grz"), kAccountingFilesButDoviz, "Garvane10.exe",
@@ -151,17 +159,8 @@ TEST_F(YearEndWindowTest, EachModuleCarriesItsFilesAndRunsItsProgramOnTheNewFold
 TEST_F(YearEndWindowTest, TypedNewFolderIsWhereTheFilesGo) {
     MakeYear("ABC/FENTAL/2024", {"Bordro.Kvt"});
     InstallStandIn("Zemlor2025.exe");
-    const std::string release = (Root() / "birak").string();
-    tavlo::test::EnvironmentChange hold("TAVLO_STAND_IN_HOLD", release.c_str());
     std::string statusWhileRunning;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (window && fs::exists(Root() / "stand-in.txt") && statusWhileRunning.empty()) {
-            statusWhileRunning = window->Text("?DURUM");
-            std::ofstream(release) << "bitti";
-        }
-    });
-    watch.start(10);
+    HeldStandIn held(Root(), [&] { statusWhileRunning = window->Text("?DURUM"); });
     const std::string typed = Folder("ABC/FENTAL/Yeni Devir");
     Transfer("ABC", "FENTAL", "2024", {}, typed);
     EXPECT_EQ(statusWhileRunning, "Yil Sonu İşlemleri Bitti");
@@ -170,9 +169,9 @@ TEST_F(YearEndWindowTest, TypedNewFolderIsWhereTheFilesGo) {
     const auto records = StandInRecords(1);
     ASSERT_EQ(records.size(), 1u);
     // The folder after Path= is not quoted, as the modules have always received it.
-    EXPECT_EQ(records[0], (std::vector<std::string>{"Zemlor2025.exe", "Path=" + Folder("ABC/FENTAL/Yeni"),
-                                                    "Devir", "/Kapat"}));
-    EXPECT_EQ(tavlo::test::ReadText(Root() / "stand-in.txt").find("timeout"), std::string::npos);
+    EXPECT_EQ(records[0],
+              (std::vector<std::string>{"Zemlor2025.exe", "Path=" + Folder("ABC/FENTAL/Yeni"), "Devir", "/Kapat"}));
+    EXPECT_TRUE(held.Released());
 }
 
 TEST_F(YearEndWindowTest, ExistingNewFolderClosesTheWindowWithoutARun) {
@@ -207,10 +206,10 @@ TEST_F(YearEndWindowTest, FixedAssetsNeedNoTransfer) {
 struct StopCase {
     const char* name;
     const char* module;
-    const char* file;      // made a file the copy cannot read
-    bool blockNewFolder;   // the new folder is typed below a plain file, so it cannot be created
+    const char* file;    // made a file the copy cannot read
+    bool blockNewFolder; // the new folder is typed below a plain file, so it cannot be created
     bool installProgram;
-    const char* text;      // the message starts so (its "|" shown as line breaks)
+    const char* text; // the message starts so (its "|" shown as line breaks)
     const char* title;
     MessageIcon icon;
 };

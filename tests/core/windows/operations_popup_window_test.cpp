@@ -122,9 +122,9 @@ TEST_F(OperationsPopupWindowTest, DevirWarnsThenTransfersTheRowAndTheListsFollow
     ModalAnswerer answerer;
     std::string heading;
     WindowActions transfer("Yıl Sonu İşlemleri", {[&](QWidget& window) {
-                                                      heading = tavlo::test::TextOf(window, "?STRING4");
-                                                      tavlo::test::ClickControl(window, "?BUTTON2");
-                                                  }});
+                               heading = tavlo::test::TextOf(window, "?STRING4");
+                               tavlo::test::ClickControl(window, "?BUTTON2");
+                           }});
     std::vector<std::string> years;
     ChooseInPopup({"Devir"}, nullptr, nullptr, &years);
     EXPECT_TRUE(transfer.Done());
@@ -136,8 +136,8 @@ TEST_F(OperationsPopupWindowTest, DevirWarnsThenTransfersTheRowAndTheListsFollow
     EXPECT_EQ(heading, "FENTAL Paket Programı Yıl Sonu İşlemleri");
     const auto records = StandInRecords(1);
     ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records[0], (std::vector<std::string>{"Zemlor2025.exe",
-                                                    "Path=" + (Root() / "ABC/FENTAL/2025").string(), "/Kapat"}));
+    EXPECT_EQ(records[0],
+              (std::vector<std::string>{"Zemlor2025.exe", "Path=" + (Root() / "ABC/FENTAL/2025").string(), "/Kapat"}));
     EXPECT_THAT(years, testing::ElementsAre("2025", "2024", "2021"));
 }
 
