@@ -154,7 +154,7 @@ TransferEnd RunYearEndTransfer(YearEndModule module, int oldYear, const std::str
         return TransferEnd::Done;
     }
     if (module == YearEndModule::Unknown) {
-        return TransferEnd::Stopped;
+        return TransferEnd::NotAModule;
     }
     if (const TransferEnd prepared = PrepareNewFolder(newFolder); prepared != TransferEnd::Done) {
         return prepared;

@@ -12,6 +12,7 @@ enum class TransferEnd {
     NewFolderExists, // nothing done: the window closes, the registers stay as they are
     Stopped,         // a failure was reported: the window stays open, what was copied stays on the disk
     Done,            // the module ran (or needs no transfer): the registers are rebuilt and the window closes
+    NotAModule,      // a module key the transfer knows nothing of: nothing happens
 };
 
 // The status line of the window: shown and painted before the step it names.

@@ -169,6 +169,8 @@ int YilSonuWindow::Transfer(int level) {
         return platform::ui::kLevelRefuse;
     case TransferEnd::Stopped:
         return platform::ui::kLevelHandled;
+    case TransferEnd::NotAModule:
+        return level;
     case TransferEnd::Done:
         break;
     }

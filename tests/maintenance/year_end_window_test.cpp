@@ -127,7 +127,7 @@ const BranchCase kBranches[] = {
 TEST_F(YearEndWindowTest, EachModuleCarriesItsFilesAndRunsItsProgramOnTheNewFolder) {
     for (const BranchCase& c : kBranches) {
         SCOPED_TRACE(std::string(c.module) + " " + c.year);
-        const std::string firm = std::string("Firma-") + c.module + c.year;
+        const std::string firm = std::string("Şirket-") + c.module + c.year;
         const std::string year = firm + "/" + c.module + "/" + c.year;
         MakeYear(year, c.files);
         MakeFolders({year + "/Alt.Kvt"});
