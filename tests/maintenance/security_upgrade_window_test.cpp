@@ -10,7 +10,7 @@
 #include "program_folder.h"
 #include "support/ui_modal_answerer.h"
 #include "support/ui_window_actions.h"
-#include "window_script.h"
+#include "support/ui_window_script.h"
 
 #include <gmock/gmock.h>
 
@@ -46,11 +46,12 @@ protected:
         ProgramFolderTest::TearDown();
     }
 
-    // Runs the window on the year folder with these steps; the search looks below the program folder.
-    int Run(std::vector<std::function<void()>> steps, const std::string& yearFolder = {}) {
+    // Runs the window on the year folder with these steps; the search looks below the program folder. A window
+    // whose work ends it closes by itself (closeAfter false), else it is closed after the steps.
+    int Run(std::vector<std::function<void()>> steps, const std::string& yearFolder = {}, bool closeAfter = true) {
         window = std::make_unique<maintenance::VTGuvenlikYukseltWindow>(yearFolder.empty() ? year : yearFolder, kOwner,
                                                                         Root().string());
-        return RunWindowScript(*window, std::move(steps));
+        return tavlo::test::RunWindowScript(*window, std::move(steps), closeAfter).response;
     }
 
     struct State {
@@ -170,7 +171,7 @@ TEST_F(UpgradeWindowTest, YesRunsTheMaintenanceProgramTwicePerFile) {
     tavlo::test::WriteText(year + "/.gizli", "h");
     Glo.BUTIL_Path = toolFolder;
     ModalAnswerer answerer({"&Evet"});
-    EXPECT_EQ(Run({[&] { window->PressButton("?OK"); }}), platform::ui::kResponseCompleted);
+    EXPECT_EQ(Run({[&] { window->PressButton("?OK"); }}, {}, false), platform::ui::kResponseCompleted);
     const auto records = StandInRecords(6);
     ASSERT_EQ(records.size(), 6u);
     const std::vector<std::string> order{"B.DAT", "C.DAT", "A.DAT"};
@@ -196,7 +197,7 @@ TEST_F(UpgradeWindowTest, FailedRunsEndWithAnExclamationNamingTheFiles) {
     Glo.BUTIL_Path = toolFolder;
     tavlo::test::EnvironmentChange fail("TAVLO_STAND_IN_FAIL_ON", "B.DAT");
     ModalAnswerer answerer({"&Evet"});
-    Run({[&] { window->PressButton("?OK"); }});
+    Run({[&] { window->PressButton("?OK"); }}, {}, false);
     EXPECT_EQ(StandInRecords(4).size(), 4u);
     ASSERT_EQ(answerer.Shown().size(), 2u);
     EXPECT_EQ(answerer.Shown()[1].icon, int(MessageIcon::Exclamation));
@@ -213,7 +214,7 @@ TEST_F(UpgradeWindowTest, WindowPaintsWhileTheProgramRuns) {
     std::string infoWhileRunning;
     HeldStandIn held(Root(), [&] { infoWhileRunning = window->Text("?GLO:INFO"); });
     ModalAnswerer answerer({"&Evet"});
-    Run({[&] { window->PressButton("?OK"); }});
+    Run({[&] { window->PressButton("?OK"); }}, {}, false);
     EXPECT_EQ(infoWhileRunning, "(1/1) " + year + "/A.DAT yükseltiliyor...");
     EXPECT_TRUE(held.Released());
 }
@@ -221,9 +222,7 @@ TEST_F(UpgradeWindowTest, WindowPaintsWhileTheProgramRuns) {
 TEST_F(UpgradeWindowTest, EmptyYearFolderClosesTheWindowAfterItsMessage) {
     Glo.BUTIL_Path = toolFolder;
     ModalAnswerer answerer;
-    bool stayedOpen = false;
-    Run({[&] { stayedOpen = true; }}, "   ");
-    EXPECT_FALSE(stayedOpen);
+    Run({}, "   ", false);
     ASSERT_EQ(answerer.Shown().size(), 1u);
     EXPECT_EQ(answerer.First().text, "Lütfen veritabanını yükseltmek istediğiniz şirketi seçiniz.");
     EXPECT_EQ(answerer.First().title, "Vertiabanı Güvenliği");

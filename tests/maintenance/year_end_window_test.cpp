@@ -10,7 +10,7 @@
 #include "platform/ui/message_box.h"
 #include "program_folder.h"
 #include "support/ui_modal_answerer.h"
-#include "window_script.h"
+#include "support/ui_window_script.h"
 
 #include <gmock/gmock.h>
 
@@ -63,7 +63,8 @@ protected:
 
     std::string Folder(const std::string& relative) const { return (Root() / relative).string(); }
 
-    // Runs the window on the row and presses "&Aktar"; more steps follow while the window stays open.
+    // Runs the window on the row and presses "&Aktar". Without more steps the transfer must close the window
+    // by itself; with more, the window must stay open for them.
     void Transfer(const std::string& firm, const std::string& module, const std::string& year,
                   std::vector<std::function<void()>> more = {}, const std::string& newFolder = {}) {
         window = std::make_unique<maintenance::YilSonuWindow>(Field(firm), Field(module), Field(year));
@@ -75,7 +76,7 @@ protected:
             window->PressButton("?BUTTON2");
         }};
         steps.insert(steps.end(), more.begin(), more.end());
-        RunWindowScript(*window, steps);
+        tavlo::test::RunWindowScript(*window, steps, !more.empty());
     }
 
     std::unique_ptr<maintenance::YilSonuWindow> window;
@@ -124,35 +125,36 @@ const BranchCase kBranches[] = {
      "2025", "Yıl Sonu İşlemleri Bitti"},
 };
 
-TEST_F(YearEndWindowTest, EachModuleCarriesItsFilesAndRunsItsProgramOnTheNewFolder) {
-    for (const BranchCase& c : kBranches) {
-        SCOPED_TRACE(std::string(c.module) + " " + c.year);
-        const std::string firm = std::string("Şirket-") + c.module + c.year;
-        const std::string year = firm + "/" + c.module + "/" + c.year;
-        MakeYear(year, c.files);
-        MakeFolders({year + "/Alt.Kvt"});
-        InstallStandIn(c.executable);
-        ModalAnswerer answerer;
-        Transfer(firm, c.module, c.year);
-        EXPECT_TRUE(answerer.Shown().empty()) << answerer.First().text;
-        EXPECT_EQ(heading, std::string(c.module) + " Paket Programı Yıl Sonu İşlemleri");
-        EXPECT_EQ(window->Status(), c.status);
-        const fs::path newFolder = Root() / firm / c.module / c.newYear;
-        std::vector<std::string> carried;
-        for (const auto& entry : fs::directory_iterator(newFolder)) {
-            carried.push_back(entry.path().filename().string());
-        }
-        EXPECT_THAT(carried, testing::UnorderedElementsAreArray(c.carried));
-        EXPECT_EQ(tavlo::test::ReadText(newFolder / c.carried.front()), "veri " + c.carried.front());
-        const auto records = StandInRecords(1);
-        ASSERT_EQ(records.size(), 1u);
-        EXPECT_EQ(records[0], (std::vector<std::string>{c.executable, "Path=" + newFolder.string(), "/Kapat"}));
-        EXPECT_TRUE(Registered(firm + "/" + c.module + "/" + c.newYear));
-        EXPECT_TRUE(Registered("SONRA/FENTAL/2020"));
-        fs::remove(Root() / "stand-in.txt");
-        fs::remove(Root() / c.executable);
+class YearEndBranchTest : public YearEndWindowTest, public testing::WithParamInterface<BranchCase> {};
+
+TEST_P(YearEndBranchTest, CarriesItsFilesAndRunsItsProgramOnTheNewFolder) {
+    const BranchCase& c = GetParam();
+    const std::string firm = std::string("Şirket-") + c.module + c.year;
+    const std::string year = firm + "/" + c.module + "/" + c.year;
+    MakeYear(year, c.files);
+    MakeFolders({year + "/Alt.Kvt"});
+    InstallStandIn(c.executable);
+    ModalAnswerer answerer;
+    Transfer(firm, c.module, c.year);
+    EXPECT_TRUE(answerer.Shown().empty()) << answerer.First().text;
+    EXPECT_EQ(heading, std::string(c.module) + " Paket Programı Yıl Sonu İşlemleri");
+    EXPECT_EQ(window->Status(), c.status);
+    const fs::path newFolder = Root() / firm / c.module / c.newYear;
+    std::vector<std::string> carried;
+    for (const auto& entry : fs::directory_iterator(newFolder)) {
+        carried.push_back(entry.path().filename().string());
     }
+    EXPECT_THAT(carried, testing::UnorderedElementsAreArray(c.carried));
+    EXPECT_EQ(tavlo::test::ReadText(newFolder / c.carried.front()), "veri " + c.carried.front());
+    const auto records = StandInRecords(1);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0], (std::vector<std::string>{c.executable, "Path=" + newFolder.string(), "/Kapat"}));
+    EXPECT_TRUE(Registered(firm + "/" + c.module + "/" + c.newYear));
+    EXPECT_TRUE(Registered("SONRA/FENTAL/2020"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, YearEndBranchTest, testing::ValuesIn(kBranches),
+                         [](const auto& info) { return std::string(info.param.module) + info.param.year; });
 
 // The folder typed into the entry takes the files and goes to the module; the program still follows the
 // register's year. The status shows while the module runs, which the window keeps painting.
@@ -179,9 +181,7 @@ TEST_F(YearEndWindowTest, ExistingNewFolderClosesTheWindowWithoutARun) {
     MakeFolders({"ABC/FENTAL/2025"});
     InstallStandIn("Zemlor2025.exe");
     ModalAnswerer answerer;
-    bool stayedOpen = false;
-    Transfer("ABC", "FENTAL", "2024", {[&] { stayedOpen = true; }});
-    EXPECT_FALSE(stayedOpen);
+    Transfer("ABC", "FENTAL", "2024");
     ASSERT_EQ(answerer.Shown().size(), 1u);
     EXPECT_EQ(answerer.First().text, "Devir yapılması istenen bölüm zaten var!");
     EXPECT_EQ(answerer.First().title, "Devir İşlemi");
@@ -225,39 +225,43 @@ const StopCase kStops[] = {
      MessageIcon::Exclamation},
 };
 
-TEST_F(YearEndWindowTest, FailuresStopTheTransferAndKeepTheWindowOpen) {
-    for (const StopCase& c : kStops) {
-        SCOPED_TRACE(c.name);
-        const std::string firm = std::string("Dur ") + c.name;
-        const std::string year = firm + "/" + c.module + "/2024";
-        MakeYear(year, {"Bordro.Kvt", "Stok.Vq"});
-        if (c.file != nullptr) {
-            // Reading a process's memory from its start fails with an input/output error, for every user.
-            fs::remove(Root() / year / c.file);
-            fs::create_symlink("/proc/self/mem", Root() / year / c.file);
-        }
-        if (c.installProgram) {
-            InstallStandIn(std::string(c.module) == "FENTAL" ? "Zemlor2025.exe" : "VkzLopren.exe");
-        }
-        std::string typed;
-        if (c.blockNewFolder) {
-            tavlo::test::WriteText(Root() / "duz-dosya", "x");
-            typed = Folder("duz-dosya/2025");
-        }
-        ModalAnswerer answerer;
-        bool stayedOpen = false;
-        Transfer(firm, c.module, "2024", {[&] { stayedOpen = true; }}, typed);
-        EXPECT_TRUE(stayedOpen);
-        ASSERT_EQ(answerer.Shown().size(), 1u);
-        EXPECT_EQ(answerer.First().text.rfind(c.text, 0), 0u) << answerer.First().text;
-        EXPECT_EQ(answerer.First().title, c.title);
-        EXPECT_EQ(answerer.First().icon, int(c.icon));
-        EXPECT_TRUE(NoStandInRan());
-        EXPECT_FALSE(Registered(firm + "/" + c.module + "/2025"));
-        fs::remove(Root() / "Zemlor2025.exe");
-        fs::remove(Root() / "VkzLopren.exe");
+class YearEndStopTest : public YearEndWindowTest, public testing::WithParamInterface<StopCase> {};
+
+TEST_P(YearEndStopTest, StopsAndKeepsTheWindowOpen) {
+    const StopCase& c = GetParam();
+    const std::string firm = std::string("Dur ") + c.name;
+    const std::string year = firm + "/" + c.module + "/2024";
+    MakeYear(year, {"Bordro.Kvt", "Stok.Vq"});
+    if (c.file != nullptr) {
+        // Reading a process's memory from its start fails with an input/output error, for every user.
+        fs::remove(Root() / year / c.file);
+        fs::create_symlink("/proc/self/mem", Root() / year / c.file);
     }
+    if (c.installProgram) {
+        InstallStandIn(std::string(c.module) == "FENTAL" ? "Zemlor2025.exe" : "VkzLopren.exe");
+    }
+    std::string typed;
+    if (c.blockNewFolder) {
+        tavlo::test::WriteText(Root() / "duz-dosya", "x");
+        typed = Folder("duz-dosya/2025");
+    }
+    ModalAnswerer answerer;
+    bool stayedOpen = false;
+    Transfer(firm, c.module, "2024", {[&] { stayedOpen = true; }}, typed);
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(answerer.Shown().size(), 1u);
+    EXPECT_EQ(answerer.First().text.rfind(c.text, 0), 0u) << answerer.First().text;
+    EXPECT_EQ(answerer.First().title, c.title);
+    EXPECT_EQ(answerer.First().icon, int(c.icon));
+    EXPECT_TRUE(NoStandInRan());
+    EXPECT_FALSE(Registered(firm + "/" + c.module + "/2025"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, YearEndStopTest, testing::ValuesIn(kStops), [](const auto& info) {
+    std::string name = info.param.name;
+    std::replace(name.begin(), name.end(), ' ', '_');
+    return name;
+});
 
 // After a failed copy the new folder exists: a second "&Aktar" says so and closes the window.
 TEST_F(YearEndWindowTest, SecondTransferAfterAFailedCopyFindsTheNewFolder) {
