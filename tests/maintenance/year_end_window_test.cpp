@@ -154,7 +154,7 @@ TEST_P(YearEndBranchTest, CarriesItsFilesAndRunsItsProgramOnTheNewFolder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, YearEndBranchTest, testing::ValuesIn(kBranches),
-                         [](const auto& info) { return std::string(info.param.module) + info.param.year; });
+                         [](const auto& testCase) { return std::string(testCase.param.module) + testCase.param.year; });
 
 // The folder typed into the entry takes the files and goes to the module; the program still follows the
 // register's year. The status shows while the module runs, which the window keeps painting.
@@ -257,8 +257,8 @@ TEST_P(YearEndStopTest, StopsAndKeepsTheWindowOpen) {
     EXPECT_FALSE(Registered(firm + "/" + c.module + "/2025"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, YearEndStopTest, testing::ValuesIn(kStops), [](const auto& info) {
-    std::string name = info.param.name;
+INSTANTIATE_TEST_SUITE_P(Cases, YearEndStopTest, testing::ValuesIn(kStops), [](const auto& testCase) {
+    std::string name = testCase.param.name;
     std::replace(name.begin(), name.end(), ' ', '_');
     return name;
 });
