@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,9 @@ WindowActions::~WindowActions() = default;
 
 void WindowActions::Poll() {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->isVisible() && widget->windowTitle().toStdString() == title_) {
+        // A message box may carry the title of the window it warns about; it is the modal answerer's.
+        if (widget->isVisible() && qobject_cast<QMessageBox*>(widget) == nullptr &&
+            widget->windowTitle().toStdString() == title_) {
             found_ = true;
             if (next_ < actions_.size()) {
                 actions_[next_++](*widget);
