@@ -71,6 +71,7 @@ private:
     void KeepListsLinked();
     std::string LinkOf(const platform::ui::BrowseManager& child) const;
     int RunOperationsPopup(int level);
+    void RunYearEnd();
     void LaunchChosenModule();
 
     std::string programFolder_;

@@ -10,10 +10,13 @@
 #include "core/windows/parameters_window.h"
 #include "core/windows/shell_open.h"
 #include "core/windows/time_of_day.h"
+#include "maintenance/security_upgrade_window.h"
+#include "maintenance/year_end_window.h"
 #include "platform/clock/clock.h"
 #include "platform/os/paths.h"
 #include "platform/text/chars.h"
 #include "platform/ui/keys.h"
+#include "platform/ui/message_box.h"
 
 #include <QDate>
 #include <QLocale>
@@ -168,6 +171,16 @@ void MainWindow::FollowParent(const Event& event) {
     }
 }
 
+// The transfer gets the register records, which SyncRecord has set to the row; it rebuilds the registers
+// when it has transferred, so the lists start again from their first rows.
+void MainWindow::RunYearEnd() {
+    platform::ui::ShowMessage("Bu işlem öncesinde tüm kullanıcıların programdan çıktığına emin olunuz.",
+                              "Yıl Sonu İşlemleri", platform::ui::MessageIcon::Tick);
+    maintenance::YilSonu(FirmalarRecord().FIRMAADI, PrgRecord().AD, YilRecord().AD);
+    Refresh(false);
+    ResetMainLists();
+}
+
 void MainWindow::LaunchChosenModule() {
     SyncRecord();
     LaunchModule({FirmalarRecord().FIRMAADI, PrgRecord().AD, YilRecord().AD});
@@ -181,9 +194,12 @@ int MainWindow::RunOperationsPopup(int level) {
     };
     const PopupRow row{field("FIRMAAD"), field("PRGAD"), field("AD")};
     const int chosen = platform::ui::ShowPopup(OperationsPopupEntries(row, customCommands_));
-    // Entries 1 to 6 open the updater and the maintenance tools, which are not part of this window's work
-    // yet: choosing one of them does nothing so far.
-    if (const CustomCommand* command = CustomCommandOfEntry(chosen, customCommands_)) {
+    // Entries 1 to 4 open the updater and the backups, which are not part of this window's work yet.
+    if (chosen == kEntryYearEnd) {
+        RunYearEnd();
+    } else if (chosen == kEntrySecurityUpgrade) {
+        maintenance::VTGuvenlikYukselt(YearFolderOfRow(row), UpgradeOwnerName(row.moduleKey));
+    } else if (const CustomCommand* command = CustomCommandOfEntry(chosen, customCommands_)) {
         RunCustomCommand(*command);
     }
     Refresh(true);

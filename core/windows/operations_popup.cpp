@@ -1,5 +1,10 @@
 #include "core/windows/operations_popup.h"
 
+#include "core/data/globals.h"
+#include "platform/os/paths.h"
+#include "platform/settings/deployment.h"
+#include "platform/text/chars.h"
+
 using platform::ui::PopupEntry;
 using platform::ui::PopupItem;
 using platform::ui::PopupSeparator;
@@ -42,6 +47,19 @@ std::vector<PopupEntry> OperationsPopupEntries(const PopupRow& row, const std::v
         entries.push_back(platform::ui::PopupSubList("Diğer İşlemler", std::move(custom)));
     }
     return entries;
+}
+
+std::string YearFolderOfRow(const PopupRow& row) {
+    return platform::text::CutChars(
+        platform::os::JoinPath(platform::text::Clip(Glo.AppPath), row.firm, row.moduleKey, row.year), 260);
+}
+
+std::string UpgradeOwnerName(const std::string& moduleKey) {
+    const platform::settings::DeploymentSettings& deployment = platform::settings::Deployment();
+    if (platform::text::Clip(moduleKey) == "FENTAL") {
+        return "'" + deployment.payrollOwnerName + "'";
+    }
+    return deployment.moduleOwnerName;
 }
 
 const CustomCommand* CustomCommandOfEntry(int number, const std::vector<CustomCommand>& commands) {

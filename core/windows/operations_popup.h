@@ -31,5 +31,12 @@ enum OperationsEntry {
 std::vector<platform::ui::PopupEntry> OperationsPopupEntries(const PopupRow& row,
                                                              const std::vector<CustomCommand>& commands);
 
+// The year folder of a row below the program folder, as the maintenance tools are handed it.
+std::string YearFolderOfRow(const PopupRow& row);
+
+// The owner name of a row's module for the security upgrade, from the deployment settings: the payroll
+// module's between single quotes, every other module's as it stands.
+std::string UpgradeOwnerName(const std::string& moduleKey);
+
 // The custom command a popup number starts, or nullptr when the number is not one of theirs.
 const CustomCommand* CustomCommandOfEntry(int number, const std::vector<CustomCommand>& commands);

@@ -57,6 +57,7 @@ LoadResult LoadDeployment(const std::string& path) {
         return {false, Message("Kurulum ayarları dosyasının [Deployment] bölümünde OwnerName değeri yok:", path)};
     }
     loaded.payrollOwnerName = Value(ini, "PayrollOwnerName");
+    loaded.moduleOwnerName = Value(ini, "ModuleOwnerName");
     loaded.ftpHost = Value(ini, "FtpHost");
     loaded.ftpUser = Value(ini, "FtpUser");
     loaded.ftpPassword = Value(ini, "FtpPassword");

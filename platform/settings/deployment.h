@@ -9,8 +9,9 @@ namespace platform::settings {
 // server's account, the support address, the access-code polynomial and the trusted signing roots. They
 // never reach a log, the debug output or a message.
 struct DeploymentSettings {
-    std::string ownerName;
-    std::string payrollOwnerName;
+    std::string ownerName;        // the parameter file's
+    std::string payrollOwnerName; // the payroll module's data files'
+    std::string moduleOwnerName;  // the data files of every other module
     std::string ftpHost;
     std::string ftpUser;
     std::string ftpPassword;

@@ -1,18 +1,25 @@
 // The operations popup as the main window runs it: the entries a row shows, and the custom commands
 // defined in the parameters really starting.
 
+#include "core/data/globals.h"
 #include "core/windows/main_window.h"
 #include "platform/os/command_line.h"
 #include "platform/os/paths.h"
+#include "platform/settings/deployment.h"
+#include "platform/ui/browse_list.h"
 #include "platform/ui/message_box.h"
 #include "program_folder.h"
 #include "support/ui_modal_answerer.h"
+#include "support/ui_window_actions.h"
 #include "support/ui_window_script.h"
+
+#include <gmock/gmock.h>
 
 namespace {
 
 using tavlo::test::ModalAnswerer;
 using tavlo::test::PopupAnswerer;
+using tavlo::test::WindowActions;
 
 class OperationsPopupWindowTest : public ProgramFolderTest {
 protected:
@@ -25,7 +32,7 @@ protected:
     // Opens the popup on the year list's row and answers it with the path of captions; the window's
     // custom commands are passed to check.
     void ChooseInPopup(const std::vector<std::string>& path, std::vector<std::string>* topCaptions = nullptr,
-                       std::vector<CustomCommand>* commands = nullptr) {
+                       std::vector<CustomCommand>* commands = nullptr, std::vector<std::string>* years = nullptr) {
         MainWindow window(Root().string() + platform::os::kSeparator);
         auto answerer = std::make_unique<PopupAnswerer>(path);
         tavlo::test::RunWindowScript(window, {
@@ -37,6 +44,12 @@ protected:
                                         }
                                         if (commands != nullptr) {
                                             *commands = window.CustomCommands();
+                                        }
+                                        if (years != nullptr) {
+                                            for (const auto& row :
+                                                 window.ControlAs<platform::ui::BrowseList>("?LIST:3")->Rows()) {
+                                                years->push_back(row.cells.at(0));
+                                            }
                                         }
                                     },
                                 });
@@ -98,6 +111,64 @@ TEST_F(OperationsPopupWindowTest, CustomCommandThatCannotStartIsReported) {
     ASSERT_EQ(answerer.Shown().size(), 1u);
     EXPECT_EQ(answerer.First().icon, int(platform::ui::MessageIcon::Exclamation));
     EXPECT_EQ(answerer.First().text.rfind("kayip-program-yok --x başlatılamadı.", 0), 0u) << answerer.First().text;
+}
+
+// "Devir" warns first, then opens the transfer on the row's register records; the lists show the new year
+// the transfer registered.
+TEST_F(OperationsPopupWindowTest, DevirWarnsThenTransfersTheRowAndTheListsFollow) {
+    MakeFolders({"ABC/FENTAL/2024"});
+    tavlo::test::WriteText(Root() / "ABC/FENTAL/2024/Bordro.Kvt", "veri");
+    InstallStandIn("Zemlor2025.exe");
+    ModalAnswerer answerer;
+    std::string heading;
+    WindowActions transfer("Yıl Sonu İşlemleri", {[&](QWidget& window) {
+                               heading = tavlo::test::TextOf(window, "?STRING4");
+                               tavlo::test::ClickControl(window, "?BUTTON2");
+                           }});
+    std::vector<std::string> years;
+    ChooseInPopup({"Devir"}, nullptr, nullptr, &years);
+    EXPECT_TRUE(transfer.Done());
+    ASSERT_EQ(answerer.Shown().size(), 1u);
+    EXPECT_EQ(answerer.First().title, "Yıl Sonu İşlemleri");
+    EXPECT_EQ(answerer.First().text, "Bu işlem öncesinde tüm kullanıcıların programdan çıktığına emin olunuz.");
+    EXPECT_EQ(answerer.First().icon, int(platform::ui::MessageIcon::Tick));
+    EXPECT_EQ(answerer.First().buttons.size(), 1u);
+    EXPECT_EQ(heading, "FENTAL Paket Programı Yıl Sonu İşlemleri");
+    const auto records = StandInRecords(1);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0],
+              (std::vector<std::string>{"Zemlor2025.exe", "Path=" + (Root() / "ABC/FENTAL/2025").string(), "/Kapat"}));
+    EXPECT_THAT(years, testing::ElementsAre("2025", "2024", "2021"));
+}
+
+// "Veritabanı Yükselt" hands over the row's year folder and the owner name of its module: the payroll's
+// between single quotes, the other modules' as it stands.
+TEST_F(OperationsPopupWindowTest, UpgradeGetsTheYearFolderAndTheOwnerNameOfTheRowsModule) {
+    platform::settings::Deployment().payrollOwnerName = "Bordro Sahibi";
+    platform::settings::Deployment().moduleOwnerName = "Modül Sahibi";
+    MakeFolders({"araclar"});
+    const std::string tool = InstallStandIn("araclar/BUTIL.EXE").string();
+    const std::pair<const char*, const char*> rows[] = {{"ABC/FENTAL/2021", "/O'Bordro Sahibi'"},
+                                                        {"XYZ/LOPREN/2019", "/OModül Sahibi"}};
+    for (const auto& [row, owner] : rows) {
+        SCOPED_TRACE(row);
+        std::filesystem::remove_all(Root() / "ABC");
+        MakeFolders({row});
+        const std::string file = (Root() / row / "A.DAT").string();
+        tavlo::test::WriteText(file, "a");
+        Glo.BUTIL_Path = (Root() / "araclar").string();
+        ModalAnswerer answerer({"&Evet"});
+        WindowActions upgrade("Veritabanı Güvenliği Yükseltme",
+                              {[](QWidget& window) { tavlo::test::ClickControl(window, "?OK"); }});
+        ChooseInPopup({"Veritabanı Yükselt"});
+        EXPECT_TRUE(upgrade.Done());
+        const auto records = StandInRecords(2);
+        ASSERT_EQ(records.size(), 2u);
+        EXPECT_THAT(records[0], testing::ElementsAre(tool, "-clrowner", file, owner));
+        EXPECT_THAT(records[1], testing::ElementsAre(tool, "-setowner", file, owner, "2"));
+        std::filesystem::remove(Root() / "stand-in.txt");
+        std::filesystem::remove_all(Root() / row);
+    }
 }
 
 } // namespace

@@ -8,6 +8,9 @@
 //
 // With TAVLO_STAND_IN_HOLD naming a file, it then stays alive until that file exists (at most 20 seconds)
 // and appends "released" or "timeout": a test can so tell whether its caller waited for it.
+//
+// With TAVLO_STAND_IN_FAIL_ON set, it exits with 3 instead when one of its arguments contains that text: a
+// maintenance program that fails on one file, or on one kind of run.
 
 #include <cerrno>
 #include <cstdlib>
@@ -20,7 +23,20 @@
 
 namespace {
 
-int ExitCodeFromEnvironment() {
+bool ArgumentContains(int argc, char** argv, const char* text) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strstr(argv[i], text) != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int ExitCodeFromEnvironment(int argc, char** argv) {
+    const char* failOn = std::getenv("TAVLO_STAND_IN_FAIL_ON");
+    if (failOn != nullptr && *failOn != '\0' && ArgumentContains(argc, argv, failOn)) {
+        return 3;
+    }
     const char* text = std::getenv("TAVLO_STAND_IN_EXIT");
     if (text == nullptr || *text == '\0') {
         return 0;
@@ -83,5 +99,5 @@ int main(int argc, char** argv) {
             AppendRecord(out, HoldUntilReleased(hold) ? "released\n" : "timeout\n");
         }
     }
-    return ExitCodeFromEnvironment();
+    return ExitCodeFromEnvironment(argc, argv);
 }

@@ -11,6 +11,7 @@ using namespace platform::settings;
 const std::string kComplete = "[Deployment]\n"
                               "OwnerName=Gizli Sahip Ş\n"
                               "PayrollOwnerName=Bordro Sahibi\n"
+                              "ModuleOwnerName=Modül Sahibi\n"
                               "FtpHost=ftp.example.test\n"
                               "FtpUser=guncelle\n"
                               "FtpPassword=s3cr3t-parola\n"
@@ -34,6 +35,7 @@ TEST_F(DeploymentFile, ReadsEverySettingFromAPrivateFile) {
     const DeploymentSettings& d = Deployment();
     EXPECT_EQ(d.ownerName, "Gizli Sahip Ş");
     EXPECT_EQ(d.payrollOwnerName, "Bordro Sahibi");
+    EXPECT_EQ(d.moduleOwnerName, "Modül Sahibi");
     EXPECT_EQ(d.ftpHost, "ftp.example.test");
     EXPECT_EQ(d.ftpUser, "guncelle");
     EXPECT_EQ(d.ftpPassword, "s3cr3t-parola");
