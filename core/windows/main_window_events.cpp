@@ -4,6 +4,7 @@
 #include "core/data/file_managers.h"
 #include "core/data/globals.h"
 #include "core/data/refresh_registers.h"
+#include "core/windows/backup_entries.h"
 #include "core/windows/main_window.h"
 #include "core/windows/module_launch.h"
 #include "core/windows/operations_popup.h"
@@ -179,8 +180,11 @@ int MainWindow::RunOperationsPopup(int level) {
     };
     const PopupRow row{field("FIRMAAD"), field("PRGAD"), field("AD")};
     const int chosen = platform::ui::ShowPopup(OperationsPopupEntries(row, customCommands_));
-    // Entries 1 to 6 open the updater and the maintenance tools, which are not part of this window's work
-    // yet: choosing one of them does nothing so far.
+    // Entries 1, 5 and 6 open the updater and the other maintenance tools, which are not part of this
+    // window's work yet: choosing one of them does nothing so far.
+    if (IsBackupEntry(chosen) && !RunBackupEntry(chosen, row)) {
+        return platform::ui::kLevelHandled;
+    }
     if (const CustomCommand* command = CustomCommandOfEntry(chosen, customCommands_)) {
         RunCustomCommand(*command);
     }

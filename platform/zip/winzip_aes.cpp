@@ -59,15 +59,14 @@ bool EncryptAes256(const std::string& password, std::vector<unsigned char>& data
     std::array<unsigned char, kSaltBytes> salt{};
     std::array<unsigned char, 2 * kKeyBytes + kCheckBytes> keys{};
     if (RAND_bytes(salt.data(), kSaltBytes) != 1 ||
-        PKCS5_PBKDF2_HMAC_SHA1(password.data(), static_cast<int>(password.size()), salt.data(), kSaltBytes,
-                               kIterations, static_cast<int>(keys.size()), keys.data()) != 1)
+        PKCS5_PBKDF2_HMAC_SHA1(password.data(), static_cast<int>(password.size()), salt.data(), kSaltBytes, kIterations,
+                               static_cast<int>(keys.size()), keys.data()) != 1)
         return false;
     if (!ApplyCounterMode(keys.data(), data.data(), data.size()))
         return false;
     std::array<unsigned char, EVP_MAX_MD_SIZE> mac{};
     unsigned int macSize = 0;
-    if (HMAC(EVP_sha1(), keys.data() + kKeyBytes, kKeyBytes, data.data(), data.size(), mac.data(), &macSize) ==
-        nullptr)
+    if (HMAC(EVP_sha1(), keys.data() + kKeyBytes, kKeyBytes, data.data(), data.size(), mac.data(), &macSize) == nullptr)
         return false;
     std::vector<unsigned char> stored;
     stored.reserve(data.size() + kAesOverhead);

@@ -19,8 +19,7 @@ std::time_t ModifiedTime(const fs::path& path, std::error_code& ec) {
     return std::chrono::system_clock::to_time_t(system);
 }
 
-bool ListFolder(const fs::path& folder, const std::string& prefix, std::vector<ZipEntry>& entries,
-                std::string& error) {
+bool ListFolder(const fs::path& folder, const std::string& prefix, std::vector<ZipEntry>& entries, std::string& error) {
     std::error_code ec;
     std::vector<fs::directory_entry> children;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))

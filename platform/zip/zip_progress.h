@@ -23,7 +23,7 @@ public:
     virtual void ShowZipProgress(const ZipProgressReport& report) = 0;
 
 protected:
-    ~ZipProgressView() = default;
+    virtual ~ZipProgressView() = default;
 };
 
 // The run's progress as its threads report it and the showing thread takes it.

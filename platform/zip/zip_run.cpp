@@ -77,7 +77,8 @@ zip_int64_t AddEntry(zip_t* archive, const ZipJob& job, EntryCompressor& compres
 bool SetComments(zip_t* archive, const ZipJob& job, const std::vector<zip_uint64_t>& added) {
     if (job.archiveComment &&
         zip_set_archive_comment(archive, job.archiveComment->c_str(),
-                                static_cast<zip_uint16_t>(std::min<std::size_t>(job.archiveComment->size(), 0xffff))) != 0)
+                                static_cast<zip_uint16_t>(std::min<std::size_t>(job.archiveComment->size(), 0xffff))) !=
+            0)
         return false;
     if (!job.fileComment)
         return true;

@@ -13,11 +13,11 @@ namespace platform::zip {
 struct ZipJob {
     std::string archive;
     std::string folder;
-    std::string prefix;                // entry names begin with it
-    std::vector<std::string> masks;    // file names to take; empty takes every file
+    std::string prefix;             // entry names begin with it
+    std::vector<std::string> masks; // file names to take; empty takes every file
     std::optional<std::string> archiveComment;
     std::optional<std::string> fileComment;
-    std::string password;              // empty: no encryption
+    std::string password; // empty: no encryption
     int level = 6;
     // Larger files are compressed while they are written instead of ahead on the workers.
     std::uint64_t wholeFileLimit = 32u << 20;

@@ -17,8 +17,8 @@ struct SourceState {
     const CompressedEntry* compressed = nullptr; // entries the compressor took
     std::uint64_t compressedSize = 0;            // kept when the data has gone
     bool released = false;
-    bool encrypted = false; // the compressor's data is encrypted already
-    std::FILE* file = nullptr;                   // the others, read as the library asks
+    bool encrypted = false;    // the compressor's data is encrypted already
+    std::FILE* file = nullptr; // the others, read as the library asks
     std::uint64_t position = 0;
     zip_error_t error{};
 };

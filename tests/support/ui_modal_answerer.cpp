@@ -56,6 +56,8 @@ void ModalAnswerer::Poll() {
     }
     shown_.push_back(shown);
     answered_.push_back(box);
+    // A later box may be built at the same address once this one is gone: it is a box of its own.
+    connect(box, &QObject::destroyed, this, [this, box] { std::erase(answered_, box); });
     if (press != nullptr) {
         press->click();
     } else {

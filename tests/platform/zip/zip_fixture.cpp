@@ -43,10 +43,8 @@ std::string RandomBytes(std::size_t size, unsigned seed) {
 
 std::map<std::string, std::string> WriteYearFolder(const TempFolder& root, const std::string& folder) {
     const std::map<std::string, std::string> files = {
-        {"PERSONEL.DAT", TextBytes(200'000, 1)},
-        {"BORDRO.DAT", RandomBytes(70'000, 2)},
-        {"Şirket Öz Bilgi.txt", "Ünvan: Çağ Ltd. Şti.\n"},
-        {"BOS.DAT", ""},
+        {"PERSONEL.DAT", TextBytes(200'000, 1)},           {"BORDRO.DAT", RandomBytes(70'000, 2)},
+        {"Şirket Öz Bilgi.txt", "Ünvan: Çağ Ltd. Şti.\n"}, {"BOS.DAT", ""},
         {"Arşiv/2023 Aralık.dat", TextBytes(5'000, 3)},
     };
     for (const auto& [name, bytes] : files)

@@ -1,7 +1,7 @@
 #include "platform/zip/zip_wrapper.h"
 
-#include "platform/zip/zip_run.h"
 #include "platform/os/process.h"
+#include "platform/zip/zip_run.h"
 #include "zip_fixture.h"
 
 #include <gtest/gtest.h>
@@ -129,7 +129,8 @@ TEST_F(ZipWrapperTest, LargeFilesAndManySmallOnesTogether) {
     files["big.dat"] = TextBytes(2u << 20, 7);
     files["big.rnd"] = RandomBytes(300'000, 8);
     for (int i = 0; i < 60; ++i)
-        files["küçük/" + std::to_string(i) + ".txt"] = TextBytes(static_cast<std::size_t>(i * 37), static_cast<unsigned>(i));
+        files["küçük/" + std::to_string(i) + ".txt"] =
+            TextBytes(static_cast<std::size_t>(i * 37), static_cast<unsigned>(i));
     files["resim.jpg"] = RandomBytes(64'000, 9);
     for (const auto& [name, bytes] : files)
         tree.WriteFile("Y/" + name, bytes);
@@ -165,7 +166,7 @@ TEST_F(ZipWrapperTest, ProgressComesOnTheCallingThreadInEntryOrder) {
     EXPECT_EQ(view.reports.back().totalPercent, 100);
     // Each folder's names in byte order, a sub-folder's files where its name falls.
     EXPECT_EQ(view.added, (std::vector<std::string>{"P/Arşiv/2023 Aralık.dat", "P/BORDRO.DAT", "P/BOS.DAT",
-                                                     "P/PERSONEL.DAT", "P/Şirket Öz Bilgi.txt"}));
+                                                    "P/PERSONEL.DAT", "P/Şirket Öz Bilgi.txt"}));
 }
 
 TEST_F(ZipWrapperTest, FlagsCollectTheCallsAndWhatWasAccepted) {
