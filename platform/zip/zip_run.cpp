@@ -110,8 +110,10 @@ bool WriteArchive(const std::string& path, const ZipJob& job, const std::vector<
         if (ok)
             added.push_back(static_cast<zip_uint64_t>(index));
     }
-    if (ok && !SetComments(archive, job, added))
-        why = std::string("comments: ") + zip_strerror(archive), ok = false;
+    if (ok && !SetComments(archive, job, added)) {
+        why = std::string("comments: ") + zip_strerror(archive);
+        ok = false;
+    }
     if (ok && zip_close(archive) == 0)
         return true;
     error = why.empty() ? std::string(zip_strerror(archive)) : why;
