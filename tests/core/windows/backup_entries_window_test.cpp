@@ -38,8 +38,9 @@ protected:
     // Chooses the popup entry with this caption on the year list's row; the messages shown and the
     // refreshes that followed.
     std::vector<tavlo::test::ShownMessage> Choose(const std::string& caption, std::vector<bool>& refreshes) {
-        MainWindow window(Root().string() + platform::os::kSeparator);
+        // The watch outlives the window, which may still hold it when a script stops short.
         RefreshWatch watch;
+        MainWindow window(Root().string() + platform::os::kSeparator);
         std::unique_ptr<PopupAnswerer> popup;
         ModalAnswerer answerer;
         tavlo::test::RunWindowScript(window,
