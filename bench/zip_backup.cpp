@@ -41,7 +41,7 @@ std::string Text(std::size_t size, std::mt19937& random) {
 std::string Noise(std::size_t size, std::mt19937& random) {
     std::string bytes(size + 4, '\0');
     for (std::size_t i = 0; i < size; i += 4) {
-        const std::uint32_t word = random();
+        const auto word = static_cast<std::uint32_t>(random());
         std::memcpy(bytes.data() + i, &word, 4);
     }
     bytes.resize(size);

@@ -34,7 +34,7 @@ std::string RandomBytes(std::size_t size, unsigned seed) {
     std::mt19937 random(seed);
     std::string bytes(size + 4, '\0');
     for (std::size_t i = 0; i < size; i += 4) {
-        const std::uint32_t word = random();
+        const auto word = static_cast<std::uint32_t>(random());
         std::memcpy(bytes.data() + i, &word, 4);
     }
     bytes.resize(size);
