@@ -4,6 +4,7 @@
 #include "core/data/file_managers.h"
 #include "core/data/globals.h"
 #include "core/data/refresh_registers.h"
+#include "core/windows/backup_entries.h"
 #include "core/windows/main_window.h"
 #include "core/windows/module_launch.h"
 #include "core/windows/operations_popup.h"
@@ -194,7 +195,10 @@ int MainWindow::RunOperationsPopup(int level) {
     };
     const PopupRow row{field("FIRMAAD"), field("PRGAD"), field("AD")};
     const int chosen = platform::ui::ShowPopup(OperationsPopupEntries(row, customCommands_));
-    // Entries 1 to 4 open the updater and the backups, which are not part of this window's work yet.
+    // Entry 1 opens the updater, which is not part of this window's work yet.
+    if (IsBackupEntry(chosen) && !RunBackupEntry(chosen, row)) {
+        return platform::ui::kLevelHandled;
+    }
     if (chosen == kEntryYearEnd) {
         RunYearEnd();
     } else if (chosen == kEntrySecurityUpgrade) {

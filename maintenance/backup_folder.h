@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Zips every file of folder, its sub-folders included, into the archive zipName, with the password when it
+// is not blank, while the backup window shows the progress. result receives 0, or the error number that has
+// then been shown ("Hata Oluştu: 3"). The entries are named from the program folder down, so the year
+// folders of one archive stay apart.
+void BackupFolder(std::string_view zipName, std::string_view folder, std::string_view password, std::int32_t& result);
+
+// The archive's comment: "Orvak Bilişim Veri Yedekleri", the folder and the date and time of the backup in
+// the system's short date and long time forms.
+std::string BackupArchiveComment(std::string_view folder);
+
+// What the entries of a folder are named below: the folder's path from the program folder on, with "/"
+// and a trailing "/" ("ABC/FENTAL/2024/"); the folder's own name when it lies elsewhere.
+std::string BackupEntryPrefix(std::string_view folder);

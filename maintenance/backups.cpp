@@ -1,0 +1,123 @@
+#include "maintenance/backups.h"
+
+#include "core/data/file_managers.h"
+#include "core/data/get_parameter.h"
+#include "core/data/globals.h"
+#include "core/data/parameter_names.h"
+#include "maintenance/backup_folder.h"
+#include "maintenance/rotate_backups.h"
+#include "platform/os/file_utility.h"
+#include "platform/os/paths.h"
+#include "platform/text/chars.h"
+#include "platform/ui/message_box.h"
+
+#include <functional>
+#include <vector>
+
+using platform::os::JoinPath;
+using platform::text::Clip;
+
+namespace {
+
+constexpr std::size_t kPathChars = 260;
+
+std::string AppPath() {
+    return Clip(Glo.AppPath);
+}
+
+std::string Cut(const std::string& path) {
+    return platform::text::CutChars(path, kPathChars);
+}
+
+// The start the backups share: the warning, then the backup folder (clipped, at most 260 characters);
+// false, after its message, when it is set but missing.
+bool StartBackup(std::string& backupFolder) {
+    platform::ui::ShowMessage("Bu işlem öncesinde tüm kullanıcıların programdan çıktığına emin olunuz.",
+                              "Veri Yedeklemesi", platform::ui::MessageIcon::Tick);
+    backupFolder = platform::text::CutChars(Clip(GetParameter(parameter_names::YedeklemeKlasoru)), kPathChars);
+    if (!backupFolder.empty() && !platform::os::PathExists(backupFolder)) {
+        platform::ui::ShowMessage("Yedekleme klasörü bulunamadı. Lütfen kontrol ediniz.|\"" + backupFolder + "\"",
+                                  "Yedek Alınamıyor", platform::ui::MessageIcon::Exclamation);
+        return false;
+    }
+    return true;
+}
+
+// Rotates the archive once, then zips each folder into it with the password read just before each run.
+void ZipFolders(const std::string& archive, const std::vector<std::string>& folders) {
+    RotateBackups(archive, "");
+    for (const std::string& folder : folders) {
+        std::int32_t result = 0;
+        BackupFolder(archive, folder, GetParameter(parameter_names::YedeklemeSifresi), result);
+    }
+}
+
+std::string YearFolderPath(const Yil& yil) {
+    return Cut(JoinPath(AppPath(), Clip(yil.FIRMAAD), Clip(yil.PRGAD), Clip(yil.AD)));
+}
+
+// The register's year folders from the record set up by prepare, in the order of key, while belongs holds.
+std::vector<std::string> RegisterFolders(const char* key, const std::function<void(Yil&)>& prepare,
+                                         const std::function<bool(const Yil&)>& belongs) {
+    std::vector<std::string> folders;
+    auto* file = Access_Yil;
+    file->OpenFile();
+    file->ClearRecord();
+    prepare(YilRecord());
+    file->SetPosition(key);
+    while (file->ReadNext() == platform::store::kNoError && belongs(YilRecord()))
+        folders.push_back(YearFolderPath(YilRecord()));
+    file->CloseFile();
+    return folders;
+}
+
+} // namespace
+
+std::string BackupYearFolderArchive(std::string_view backupFolder, std::string_view firm, std::string_view moduleKey,
+                                    std::string_view year) {
+    if (backupFolder.empty())
+        return Cut(JoinPath(AppPath(), firm, moduleKey, "yedek_" + std::string(year) + ".zip"));
+    return Cut(JoinPath(backupFolder, "yedek_" + std::string(firm) + "-" + std::string(moduleKey) + "-" +
+                                          std::string(year) + ".zip"));
+}
+
+std::string BackupFirmArchive(std::string_view backupFolder, std::string_view firm) {
+    return Cut(
+        JoinPath(backupFolder.empty() ? AppPath() : std::string(backupFolder), "yedek_" + std::string(firm) + ".zip"));
+}
+
+std::string BackupYearArchive(std::string_view backupFolder, std::string_view year) {
+    return Cut(
+        JoinPath(backupFolder.empty() ? AppPath() : std::string(backupFolder), "yedek_" + std::string(year) + ".zip"));
+}
+
+bool BackupYearFolder(std::string_view firm, std::string_view moduleKey, std::string_view year) {
+    std::string backupFolder;
+    if (!StartBackup(backupFolder))
+        return false;
+    ZipFolders(BackupYearFolderArchive(backupFolder, firm, moduleKey, year),
+               {Cut(JoinPath(AppPath(), firm, moduleKey, year))});
+    return true;
+}
+
+bool BackupFirm(std::string_view firm) {
+    std::string backupFolder;
+    if (!StartBackup(backupFolder))
+        return false;
+    const std::string f(firm);
+    ZipFolders(BackupFirmArchive(backupFolder, firm), RegisterFolders(
+                                                          "YIL:Key", [&](Yil& yil) { yil.FIRMAAD = f; },
+                                                          [&](const Yil& yil) { return Clip(yil.FIRMAAD) == f; }));
+    return true;
+}
+
+bool BackupYear(std::string_view year) {
+    std::string backupFolder;
+    if (!StartBackup(backupFolder))
+        return false;
+    const std::string y(year);
+    ZipFolders(BackupYearArchive(backupFolder, year),
+               RegisterFolders(
+                   "YIL:KyYil", [&](Yil& yil) { yil.AD = y; }, [&](const Yil& yil) { return Clip(yil.AD) == y; }));
+    return true;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/zip/zip_progress.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::zip {
+
+// Everything one run puts into an archive.
+struct ZipJob {
+    std::string archive;
+    std::string folder;
+    std::string prefix;             // entry names begin with it
+    std::vector<std::string> masks; // file names to take; empty takes every file
+    std::optional<std::string> archiveComment;
+    std::optional<std::string> fileComment;
+    std::string password; // empty: no encryption
+    int level = 6;
+    // Larger files are compressed while they are written instead of ahead on the workers.
+    std::uint64_t wholeFileLimit = 32u << 20;
+};
+
+// Adds the folder's files and sub-folders to the archive, keeping what it held. The archive is written
+// under a temporary name beside it, read back whole, and only then takes its own name, so a run that fails
+// or is killed leaves the archive as it was. False, with the reason in error, when anything fails.
+bool RunZip(const ZipJob& job, RunProgress& progress, std::string& error);
+
+// The name the run writes under before the archive is checked.
+std::string PartialArchiveName(const std::string& archive);
+
+} // namespace platform::zip

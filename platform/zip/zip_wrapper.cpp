@@ -1,0 +1,100 @@
+#include "platform/zip/zip_wrapper.h"
+
+#include "platform/os/paths.h"
+#include "platform/text/chars.h"
+#include "platform/zip/zip_run.h"
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace platform::zip {
+
+namespace {
+
+constexpr std::size_t kPasswordChars = 64;
+// How often the view hears of the run: often enough to look alive, seldom enough to cost nothing.
+constexpr auto kShowEvery = std::chrono::milliseconds(40);
+
+// The total of the folder's file sizes, for the run's percentage; an unreadable folder counts as empty
+// here, the run itself reports it.
+std::uint64_t FolderBytes(const std::string& folder) {
+    std::uint64_t total = 0;
+    std::error_code ec;
+    for (std::filesystem::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->is_regular_file(ec))
+            total += it->file_size(ec);
+    }
+    return total;
+}
+
+} // namespace
+
+void ZipWrapper::Init(ZipProgressView* view) {
+    view_ = view;
+    if (view_ != nullptr)
+        view_->ShowZipProgress({});
+}
+
+void ZipWrapper::SetArchiveComment(std::string_view comment) {
+    archiveComment_ = std::string(comment);
+    flags_ |= kArchiveCommentAccepted;
+}
+
+void ZipWrapper::SetFileComment(std::string_view comment) {
+    fileComment_ = std::string(comment);
+    flags_ |= kFileCommentAccepted;
+}
+
+void ZipWrapper::SetFileSpec(std::string_view folder) {
+    folder_ = folder;
+    masks_.clear();
+}
+
+void ZipWrapper::SetPassword(std::string_view password) {
+    std::string taken = platform::text::Clip(platform::text::CutChars(platform::text::Clip(password), kPasswordChars));
+    if (taken.empty())
+        return;
+    password_ = std::move(taken);
+    flags_ |= kPasswordAccepted;
+}
+
+int ZipWrapper::Zip(std::string_view archive, std::string_view folder) {
+    flags_ |= kRunFlag;
+    error_.clear();
+    ZipJob job;
+    job.archive = platform::os::ToNative(archive);
+    job.folder = platform::os::ToNative(folder);
+    job.prefix = prefix_;
+    job.masks = masks_;
+    job.archiveComment = archiveComment_;
+    job.fileComment = fileComment_;
+    job.password = password_;
+
+    RunProgress progress(FolderBytes(job.folder));
+    std::atomic<bool> done{false};
+    bool ok = false;
+    std::thread run([&] {
+        ok = RunZip(job, progress, error_);
+        done = true;
+    });
+    // The calling thread stays with the view, so a window keeps painting while the run works.
+    while (!done) {
+        std::this_thread::sleep_for(kShowEvery);
+        if (view_ != nullptr)
+            view_->ShowZipProgress(progress.Take());
+    }
+    run.join();
+    if (view_ != nullptr)
+        view_->ShowZipProgress(progress.Take());
+    return ok ? kZipOk : kZipFailed;
+}
+
+void ZipWrapper::Kill() {
+    view_ = nullptr;
+    masks_.clear();
+    std::vector<std::string>().swap(masks_);
+}
+
+} // namespace platform::zip

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/zip/zip_progress.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::zip {
+
+// Option bits of a run. The component sets kRunFlag before every run and adds the three "accepted" bits
+// itself when it took a password, an archive comment or a file comment.
+inline constexpr std::uint32_t kRunFlag = 1;
+inline constexpr std::uint32_t kPasswordAccepted = 16;
+inline constexpr std::uint32_t kArchiveCommentAccepted = 32;
+inline constexpr std::uint32_t kFileCommentAccepted = 64;
+
+inline constexpr int kZipOk = 0;
+inline constexpr int kZipFailed = 3;
+
+// The zip component of the backups: collects what the next run puts where, then zips a folder into an
+// archive. Every file of the folder and of its sub-folders is added at compression level 6 to what the
+// archive holds already, under the entry prefix followed by the path below the folder; with a password
+// every entry is encrypted with AES-256. The archive is replaced only once the new one has been read back
+// whole, so a failed run leaves it as it was.
+class ZipWrapper {
+public:
+    // Takes over the progress display: view is told of the start (both values 0, no file) at once and of
+    // the progress while a run works, on the calling thread. nullptr shows nothing.
+    void Init(ZipProgressView* view);
+    void SetArchiveName(std::string_view archive) { archive_ = archive; }
+    void SetArchiveComment(std::string_view comment);
+    void SetFileComment(std::string_view comment);
+    void SetFileSpec(std::string_view folder);
+    void AddFileSpec(std::string_view mask) { masks_.emplace_back(mask); }
+    // What the entry names begin with, "/" between parts: the folders above the zipped one that tell the
+    // folders of one archive apart.
+    void SetEntryPrefix(std::string_view prefix) { prefix_ = prefix; }
+    void SetFlag(std::uint32_t bits) { flags_ |= bits; }
+    // Trailing blanks go and at most 64 characters count; a password that is then empty is not taken.
+    void SetPassword(std::string_view password);
+
+    // Zips folder into archive; kZipOk, or kZipFailed when the folder's files cannot be taken up or the
+    // archive cannot be written or does not read back whole (LastError tells why).
+    int Zip(std::string_view archive, std::string_view folder);
+    // Ends the component's part: the view is forgotten and the lists are freed.
+    void Kill();
+
+    std::uint32_t Flags() const { return flags_; }
+    const std::string& ArchiveName() const { return archive_; }
+    const std::string& LastError() const { return error_; }
+
+private:
+    ZipProgressView* view_ = nullptr;
+    std::string archive_;
+    std::string folder_;
+    std::string prefix_;
+    std::vector<std::string> masks_;
+    std::optional<std::string> archiveComment_;
+    std::optional<std::string> fileComment_;
+    std::string password_;
+    std::uint32_t flags_ = 0;
+    std::string error_;
+};
+
+} // namespace platform::zip

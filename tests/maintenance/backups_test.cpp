@@ -1,0 +1,215 @@
+// The three backups on a program folder of their own: where each archive goes, which year folders it holds,
+// the numbered copies, the messages, and the window that shows the runs.
+
+#include "maintenance/backup_folder.h"
+#include "maintenance/backup_window.h"
+#include "maintenance/backups.h"
+#include "maintenance/rotate_backups.h"
+
+#include "core/data/refresh_registers.h"
+#include "platform/ui/browse_list.h"
+#include "platform/ui/message_box.h"
+#include "program_folder.h"
+#include "support/ui_modal_answerer.h"
+#include "zip_fixture.h"
+
+#include <QApplication>
+#include <QProgressBar>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <set>
+
+namespace {
+
+using tavlo::test::ModalAnswerer;
+using tavlo::test::SevenZip;
+namespace fs = std::filesystem;
+
+const std::string kWarning = "Bu işlem öncesinde tüm kullanıcıların programdan çıktığına emin olunuz.";
+
+class BackupsTest : public ProgramFolderTest {
+protected:
+    void SetUp() override {
+        ProgramFolderTest::SetUp();
+        for (const char* folder : {"ABC/FENTAL/2024", "ABC/FENTAL/2023", "ABC/SUVANI/2024", "Çağ Ltd/LOPREN/2024"})
+            Write(std::string(folder) + "/VERI.DAT", std::string("veri of ") + folder);
+        Write("ABC/FENTAL/2024/Alt Klasör/EK.DAT", "ek");
+        RefreshRegisters();
+    }
+    void Write(const std::string& relative, const std::string& bytes) const {
+        tavlo::test::MakeFolder((Root() / relative).parent_path());
+        tavlo::test::WriteText(Root() / relative, bytes);
+    }
+    std::string At(const std::string& relative) const { return (Root() / relative).string(); }
+    // The names of the entries that hold files, as the independent reader lists them.
+    std::set<std::string> Entries(const std::string& archive, const std::string& password = "") const {
+        const auto listing = SevenZip({"l", "-slt", "-p" + password, archive});
+        std::set<std::string> names;
+        if (!listing)
+            return {"(the reader failed)"};
+        const std::regex entry("Path = (.*)\\nFolder = -");
+        for (std::sregex_iterator it(listing->begin(), listing->end(), entry), end; it != end; ++it)
+            names.insert((*it)[1]);
+        return names;
+    }
+};
+
+TEST_F(BackupsTest, YearFolderBackupBelowTheProgramFolderWithPasswordAndCopies) {
+    SetParameter("YedeklemeSifresi", "bordro gizli  ");
+    for (int run = 0; run < 2; ++run) {
+        ModalAnswerer answerer;
+        EXPECT_TRUE(BackupYearFolder("ABC", "FENTAL", "2024"));
+        ASSERT_EQ(answerer.Shown().size(), 1u) << answerer.Shown().back().text;
+        EXPECT_EQ(answerer.First().title, "Veri Yedeklemesi");
+        EXPECT_EQ(answerer.First().text, kWarning);
+        EXPECT_EQ(answerer.First().icon, int(platform::ui::MessageIcon::Tick));
+        EXPECT_EQ(answerer.First().buttons, std::vector<std::string>{"&Tamam"});
+    }
+    const std::string archive = At("ABC/FENTAL/yedek_2024.zip");
+    EXPECT_TRUE(SevenZip({"t", "-pbordro gizli", archive}).has_value());
+    EXPECT_FALSE(SevenZip({"t", "-pbaşka", archive}).has_value());
+    EXPECT_EQ(Entries(archive, "bordro gizli"),
+              (std::set<std::string>{"ABC/FENTAL/2024/VERI.DAT", "ABC/FENTAL/2024/Alt Klasör/EK.DAT"}));
+    // The first run's archive was moved aside before the second wrote its own.
+    EXPECT_TRUE(SevenZip({"t", "-pbordro gizli", At("ABC/FENTAL/yedek_2024_ydk1.zip")}).has_value());
+}
+
+TEST_F(BackupsTest, FirmAndYearBackupsGatherTheirFoldersFromTheRegister) {
+    {
+        ModalAnswerer answerer;
+        EXPECT_TRUE(BackupFirm("ABC"));
+        EXPECT_TRUE(BackupYear("2024"));
+        EXPECT_EQ(answerer.Shown().size(), 2u);
+    }
+    EXPECT_EQ(Entries(At("yedek_ABC.zip")),
+              (std::set<std::string>{"ABC/FENTAL/2023/VERI.DAT", "ABC/FENTAL/2024/VERI.DAT",
+                                     "ABC/FENTAL/2024/Alt Klasör/EK.DAT", "ABC/SUVANI/2024/VERI.DAT"}));
+    EXPECT_EQ(Entries(At("yedek_2024.zip")),
+              (std::set<std::string>{"ABC/FENTAL/2024/VERI.DAT", "ABC/FENTAL/2024/Alt Klasör/EK.DAT",
+                                     "ABC/SUVANI/2024/VERI.DAT", "Çağ Ltd/LOPREN/2024/VERI.DAT"}));
+    // The runs come in the register's order: the last folder of the firm is the one the comment names.
+    const auto listing = SevenZip({"l", "-slt", At("yedek_ABC.zip")});
+    ASSERT_TRUE(listing.has_value());
+    EXPECT_NE(listing->find("Klasör: " + At("ABC/SUVANI/2024")), std::string::npos) << *listing;
+}
+
+TEST_F(BackupsTest, ArchiveNamesInTheBackupFolder) {
+    Write("Yedek Klasörü/.keep", "");
+    SetParameter("YedeklemeKlasoru", At("Yedek Klasörü") + "   ");
+    ModalAnswerer answerer;
+    EXPECT_TRUE(BackupYearFolder("ABC", "FENTAL", "2024"));
+    EXPECT_TRUE(BackupFirm("Çağ Ltd"));
+    EXPECT_TRUE(BackupYear("2023"));
+    EXPECT_TRUE(fs::exists(At("Yedek Klasörü/yedek_ABC-FENTAL-2024.zip")));
+    EXPECT_EQ(Entries(At("Yedek Klasörü/yedek_Çağ Ltd.zip")), (std::set<std::string>{"Çağ Ltd/LOPREN/2024/VERI.DAT"}));
+    EXPECT_EQ(Entries(At("Yedek Klasörü/yedek_2023.zip")), (std::set<std::string>{"ABC/FENTAL/2023/VERI.DAT"}));
+    EXPECT_FALSE(fs::exists(At("ABC/FENTAL/yedek_2024.zip")));
+}
+
+TEST_F(BackupsTest, MissingBackupFolderStopsBeforeAnythingIsRotatedOrWritten) {
+    Write("ABC/FENTAL/yedek_2024.zip", "önceki");
+    SetParameter("YedeklemeKlasoru", At("YokKlasör"));
+    for (const auto& backup :
+         std::vector<std::function<bool()>>{[] { return BackupYearFolder("ABC", "FENTAL", "2024"); },
+                                            [] { return BackupFirm("ABC"); }, [] { return BackupYear("2024"); }}) {
+        ModalAnswerer answerer;
+        EXPECT_FALSE(backup());
+        ASSERT_EQ(answerer.Shown().size(), 2u);
+        EXPECT_EQ(answerer.Shown()[1].title, "Yedek Alınamıyor");
+        EXPECT_EQ(answerer.Shown()[1].text,
+                  "Yedekleme klasörü bulunamadı. Lütfen kontrol ediniz.\n\"" + At("YokKlasör") + "\"");
+        EXPECT_EQ(answerer.Shown()[1].icon, int(platform::ui::MessageIcon::Exclamation));
+    }
+    EXPECT_EQ(tavlo::test::ReadText(At("ABC/FENTAL/yedek_2024.zip")), "önceki");
+    EXPECT_FALSE(fs::exists(At("ABC/FENTAL/yedek_2024_ydk1.zip")));
+    EXPECT_FALSE(fs::exists(At("YokKlasör")));
+}
+
+TEST_F(BackupsTest, FailedRunIsReportedAndTheNextFolderStillFollows) {
+    // A link that leads nowhere: the folder's files cannot all be taken up.
+    fs::create_symlink(At("ABC/FENTAL/2024/yok.dat"), At("ABC/FENTAL/2024/KIRIK.DAT"));
+    ModalAnswerer answerer;
+    EXPECT_TRUE(BackupFirm("ABC"));
+    ASSERT_EQ(answerer.Shown().size(), 2u);
+    EXPECT_EQ(answerer.Shown()[1].text, "Hata Oluştu: 3");
+    EXPECT_EQ(answerer.Shown()[1].title, "");
+    EXPECT_EQ(answerer.Shown()[1].icon, int(platform::ui::MessageIcon::None));
+    EXPECT_EQ(Entries(At("yedek_ABC.zip")),
+              (std::set<std::string>{"ABC/FENTAL/2023/VERI.DAT", "ABC/SUVANI/2024/VERI.DAT"}));
+}
+
+TEST_F(BackupsTest, EntryPrefixesFromTheProgramFolder) {
+    EXPECT_EQ(BackupEntryPrefix(At("ABC/FENTAL/2024")), "ABC/FENTAL/2024/");
+    EXPECT_EQ(BackupEntryPrefix(At("ABC/FENTAL/2024") + "/"), "ABC/FENTAL/2024/");
+    EXPECT_EQ(BackupEntryPrefix("/başka/yer/2024"), "2024/");
+}
+
+TEST_F(BackupsTest, CommentNamesTheFolderAndTheTime) {
+    const std::string comment = BackupArchiveComment("/p/ABC/FENTAL/2024");
+    EXPECT_EQ(comment.rfind("Orvak Bilişim Veri Yedekleri\n\nKlasör: /p/ABC/FENTAL/2024\n\nYedekleme Tarihi: ", 0), 0u)
+        << comment;
+    EXPECT_GT(comment.size(), std::string("Orvak Bilişim Veri Yedekleri\n\nKlasör: /p/ABC/FENTAL/2024\n\n"
+                                          "Yedekleme Tarihi: ")
+                                      .size() +
+                                  8);
+}
+
+// Watches the backup window while a run works: every paint, and the progress values seen at those paints.
+class PaintWatch : public QObject {
+public:
+    PaintWatch() { qApp->installEventFilter(this); }
+    ~PaintWatch() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Paint && widget != nullptr &&
+            widget->window()->windowTitle() == QString::fromUtf8("Yedekleme İşlemi")) {
+            ++paints;
+            if (auto* bar = qobject_cast<QProgressBar*>(widget))
+                values.insert(bar->value());
+        }
+        return false;
+    }
+    int paints = 0;
+    std::set<int> values;
+};
+
+TEST_F(BackupsTest, WindowPaintsAndItsProgressMovesWhileTheZipRuns) {
+    for (int i = 0; i < 12; ++i)
+        Write("ABC/FENTAL/2024/B" + std::to_string(i) + ".DAT",
+              tavlo::test::TextBytes(1u << 20, static_cast<unsigned>(i)));
+    PaintWatch watch;
+    std::int32_t result = -1;
+    BackupFolder(At("yedek.zip"), At("ABC/FENTAL/2024"), "", result);
+    EXPECT_EQ(result, 0);
+    EXPECT_GT(watch.paints, 4);
+    // Beyond the start and the end, at least one value in between was painted.
+    EXPECT_TRUE(watch.values.count(0) == 1 && watch.values.count(100) == 1) << watch.values.size();
+    EXPECT_GE(watch.values.size(), 3u);
+    // The window is gone when the run is over.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        EXPECT_FALSE(window->isVisible() && window->windowTitle() == QString::fromUtf8("Yedekleme İşlemi"));
+}
+
+TEST_F(BackupsTest, WindowShowsWhatTheComponentReports) {
+    BackupWindow window(At("yedek_ABC.zip"));
+    window.Open();
+    EXPECT_EQ(window.Controller().Caption(), "Yedekleme İşlemi");
+    EXPECT_EQ(window.Controller().Text("?STRING1"), "Zip Dosyası");
+    EXPECT_EQ(window.Controller().Text("?PAR:ZIPNAME"), At("yedek_ABC.zip"));
+    const std::string longName(300, 'x');
+    window.ShowZipProgress({40, 7, "ABC/FENTAL/2024/B.DAT", {"ABC/FENTAL/2024/A.DAT", "ABC/FENTAL/2024/B.DAT"}});
+    window.ShowZipProgress({100, 9, longName, {longName}});
+    EXPECT_EQ(window.Controller().Text("?PROGRESS1"), "100");
+    EXPECT_EQ(window.Controller().Text("?PROGRESS2"), "9");
+    EXPECT_EQ(window.Controller().Text("?PROGRESS3"), longName);
+    ASSERT_EQ(window.ZipFileQueue().size(), 3u);
+    EXPECT_EQ(window.ZipFileQueue()[2], std::string(254, 'x'));
+    auto* list = window.Controller().ControlAs<platform::ui::BrowseList>("?LIST1");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->Rows().size(), 3u);
+    EXPECT_EQ(list->CurrentRow(), 2);
+}
+
+} // namespace

@@ -1,0 +1,264 @@
+#include "platform/zip/zip_wrapper.h"
+
+#include "platform/os/process.h"
+#include "platform/zip/zip_run.h"
+#include "zip_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+using namespace platform::zip;
+using namespace tavlo::test;
+namespace fs = std::filesystem;
+
+const std::string kPassword = "Çok gizli bordro 2024";
+
+// Every report a run gave, with the thread it came on.
+class RecordingView : public ZipProgressView {
+public:
+    void ShowZipProgress(const ZipProgressReport& report) override {
+        reports.push_back(report);
+        threads.push_back(std::this_thread::get_id());
+        for (const auto& name : report.addedNames)
+            added.push_back(name);
+    }
+    std::vector<ZipProgressReport> reports;
+    std::vector<std::thread::id> threads;
+    std::vector<std::string> added;
+};
+
+class ZipWrapperTest : public ::testing::Test {
+protected:
+    int Run(const std::string& folder, const std::string& prefix, const std::string& password = "") {
+        ZipWrapper zip;
+        zip.Init(&view);
+        zip.SetArchiveName(archive);
+        zip.SetArchiveComment("Orvak Bilişim Veri Yedekleri\n\nKlasör: " + folder);
+        zip.SetFileComment(folder);
+        zip.SetFileSpec(folder);
+        zip.AddFileSpec("*.*");
+        zip.SetEntryPrefix(prefix);
+        if (!password.empty())
+            zip.SetPassword(password);
+        const int result = zip.Zip(archive, folder);
+        error = zip.LastError();
+        zip.Kill();
+        return result;
+    }
+    // The reader's technical listing: one "Path = ..." line per entry, its method and comment lines.
+    std::string Listing(const std::string& password = "") {
+        auto out = SevenZip({"l", "-slt", "-p" + password, archive});
+        return out.value_or("(the reader failed)");
+    }
+    std::map<std::string, std::string> Extracted(const std::string& password = "") {
+        const std::string out = tree / "out";
+        EXPECT_TRUE(SevenZip({"x", "-y", "-p" + password, "-o" + out, archive}).has_value());
+        return FilesBelow(out);
+    }
+    static std::map<std::string, std::string> Prefixed(const std::map<std::string, std::string>& files,
+                                                       const std::string& prefix) {
+        std::map<std::string, std::string> out;
+        for (const auto& [name, bytes] : files)
+            out[prefix + name] = bytes;
+        return out;
+    }
+
+    TempFolder tree{"tavlo-zip"};
+    std::string archive = tree / "arsiv/yedek_ABC.zip";
+    RecordingView view;
+    std::string error;
+
+    void SetUp() override { tree.MakeFolder("arsiv"); }
+};
+
+TEST_F(ZipWrapperTest, EncryptedArchivePassesTheIndependentReaderAndRestoresEveryFile) {
+    const auto files = WriteYearFolder(tree, "ABC/FENTAL/2024");
+    ASSERT_EQ(Run(tree / "ABC/FENTAL/2024", "ABC/FENTAL/2024/", kPassword), kZipOk) << error;
+
+    EXPECT_TRUE(SevenZip({"t", "-p" + kPassword, archive}).has_value());
+    EXPECT_FALSE(SevenZip({"t", "-pwrong", archive}).has_value());
+    const std::string listing = Listing(kPassword);
+    EXPECT_NE(listing.find("Path = ABC/FENTAL/2024/Arşiv/2023 Aralık.dat"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("Path = ABC/FENTAL/2024/boş klasör"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("Method = AES-256 Deflate"), std::string::npos) << listing;
+    EXPECT_EQ(listing.find("ZipCrypto"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("Comment = " + (tree / "ABC/FENTAL/2024")), std::string::npos) << listing;
+    EXPECT_NE(listing.find("Klasör: "), std::string::npos) << listing;
+
+    EXPECT_EQ(Extracted(kPassword), Prefixed(files, "ABC/FENTAL/2024/"));
+    EXPECT_TRUE(fs::is_directory(tree / "out/ABC/FENTAL/2024/boş klasör"));
+}
+
+TEST_F(ZipWrapperTest, WithoutPasswordNothingIsEncrypted) {
+    const auto files = WriteYearFolder(tree, "F/LOPREN/2023");
+    ASSERT_EQ(Run(tree / "F/LOPREN/2023", "F/LOPREN/2023/"), kZipOk) << error;
+    EXPECT_TRUE(SevenZip({"t", archive}).has_value());
+    const std::string listing = Listing();
+    EXPECT_EQ(listing.find("Encrypted = +"), std::string::npos) << listing;
+    EXPECT_EQ(Extracted(), Prefixed(files, "F/LOPREN/2023/"));
+}
+
+TEST_F(ZipWrapperTest, LaterRunsAddToTheArchiveAndReplaceSameNames) {
+    const auto first = WriteYearFolder(tree, "ABC/FENTAL/2024");
+    const auto second = WriteYearFolder(tree, "ABC/SUVANI/2024");
+    ASSERT_EQ(Run(tree / "ABC/FENTAL/2024", "ABC/FENTAL/2024/", kPassword), kZipOk) << error;
+    ASSERT_EQ(Run(tree / "ABC/SUVANI/2024", "ABC/SUVANI/2024/", kPassword), kZipOk) << error;
+    // The first folder again, with one file changed: its entry is replaced, not doubled.
+    tree.WriteFile("ABC/FENTAL/2024/BOS.DAT", "artık dolu");
+    ASSERT_EQ(Run(tree / "ABC/FENTAL/2024", "ABC/FENTAL/2024/", kPassword), kZipOk) << error;
+
+    auto expected = Prefixed(first, "ABC/FENTAL/2024/");
+    expected["ABC/FENTAL/2024/BOS.DAT"] = "artık dolu";
+    expected.merge(Prefixed(second, "ABC/SUVANI/2024/"));
+    EXPECT_EQ(Extracted(kPassword), expected);
+    const std::string listing = Listing(kPassword);
+    std::size_t count = 0;
+    for (std::size_t at = 0; (at = listing.find("Path = ABC/FENTAL/2024/BOS.DAT", at)) != std::string::npos; ++at)
+        ++count;
+    EXPECT_EQ(count, 1u);
+}
+
+TEST_F(ZipWrapperTest, LargeFilesAndManySmallOnesTogether) {
+    // Above the size the workers take whole a file is compressed (and encrypted) while it is written; both
+    // kinds mix in one run. The limit is lowered so the test needs no file of the real limit's size.
+    std::map<std::string, std::string> files;
+    files["big.dat"] = TextBytes(2u << 20, 7);
+    files["big.rnd"] = RandomBytes(300'000, 8);
+    for (int i = 0; i < 60; ++i)
+        files["küçük/" + std::to_string(i) + ".txt"] =
+            TextBytes(static_cast<std::size_t>(i * 37), static_cast<unsigned>(i));
+    files["resim.jpg"] = RandomBytes(64'000, 9);
+    for (const auto& [name, bytes] : files)
+        tree.WriteFile("Y/" + name, bytes);
+    ZipJob job;
+    job.archive = archive;
+    job.folder = tree / "Y";
+    job.password = kPassword;
+    job.wholeFileLimit = 100'000;
+    RunProgress progress(0);
+    ASSERT_TRUE(RunZip(job, progress, error)) << error;
+
+    EXPECT_TRUE(SevenZip({"t", "-p" + kPassword, archive}).has_value());
+    EXPECT_EQ(Extracted(kPassword), files);
+    // Bytes that do not shrink are kept at their size, give or take the encryption's few bytes.
+    const std::string listing = Listing(kPassword);
+    const std::size_t at = listing.find("Path = resim.jpg");
+    ASSERT_NE(at, std::string::npos) << listing;
+    const std::size_t packed = listing.find("Packed Size = ", at);
+    ASSERT_NE(packed, std::string::npos) << listing;
+    EXPECT_LE(std::stoul(listing.substr(packed + 14)), 64'000u + 100);
+}
+
+TEST_F(ZipWrapperTest, ProgressComesOnTheCallingThreadInEntryOrder) {
+    WriteYearFolder(tree, "ABC/FENTAL/2024");
+    ASSERT_EQ(Run(tree / "ABC/FENTAL/2024", "P/"), kZipOk) << error;
+    ASSERT_FALSE(view.reports.empty());
+    // Init shows the start: nothing written yet.
+    EXPECT_EQ(view.reports.front().filePercent, 0);
+    EXPECT_EQ(view.reports.front().totalPercent, 0);
+    EXPECT_EQ(view.reports.front().currentName, "");
+    for (const auto& id : view.threads)
+        EXPECT_EQ(id, std::this_thread::get_id());
+    EXPECT_EQ(view.reports.back().totalPercent, 100);
+    // Each folder's names in byte order, a sub-folder's files where its name falls.
+    EXPECT_EQ(view.added, (std::vector<std::string>{"P/Arşiv/2023 Aralık.dat", "P/BORDRO.DAT", "P/BOS.DAT",
+                                                    "P/PERSONEL.DAT", "P/Şirket Öz Bilgi.txt"}));
+}
+
+TEST_F(ZipWrapperTest, FlagsCollectTheCallsAndWhatWasAccepted) {
+    const struct {
+        const char* password;
+        bool comments;
+        std::uint32_t flags;
+    } cases[] = {
+        {"gizli", true, 1 | 0x80000 | 128 | 16 | 32 | 64},
+        {"   ", true, 1 | 0x80000 | 128 | 32 | 64},
+        {"", false, 1 | 0x80000 | 128},
+    };
+    for (const auto& c : cases) {
+        ZipWrapper zip;
+        if (c.comments) {
+            zip.SetArchiveComment("a");
+            zip.SetFileComment("f");
+        }
+        zip.SetFlag(1);
+        zip.SetFlag(0x80000);
+        zip.SetFlag(128);
+        zip.SetPassword(c.password);
+        EXPECT_EQ(zip.Flags(), c.flags) << c.password;
+    }
+}
+
+TEST_F(ZipWrapperTest, PasswordLosesTrailingBlanksAndCountsSixtyFourCharacters) {
+    WriteYearFolder(tree, "ABC/FENTAL/2024");
+    // 70 characters, the first two bytes long: a cut by bytes would keep 63 of them. (The independent
+    // reader takes no more than 99 bytes of a password, so the rest is ASCII.)
+    std::string password = "ğ" + std::string(69, 'a') + "   ";
+    ASSERT_EQ(Run(tree / "ABC/FENTAL/2024", "", password), kZipOk) << error;
+    const std::string first64 = "ğ" + std::string(63, 'a');
+    EXPECT_TRUE(SevenZip({"t", "-p" + first64, archive}).has_value());
+    EXPECT_FALSE(SevenZip({"t", "-p" + first64 + "a", archive}).has_value());
+    EXPECT_FALSE(SevenZip({"t", "-p" + first64.substr(0, first64.size() - 1), archive}).has_value());
+}
+
+TEST_F(ZipWrapperTest, FailedRunsLeaveTheArchiveAsItWas) {
+    WriteYearFolder(tree, "ABC/FENTAL/2024");
+    ASSERT_EQ(Run(tree / "ABC/FENTAL/2024", "ABC/FENTAL/2024/"), kZipOk) << error;
+    const std::string before = ReadText(archive);
+
+    tree.WriteFile("BAD/iyi.dat", "iyi");
+    fs::create_symlink(tree / "BAD/yok.dat", tree / "BAD/kirik.dat");
+    tree.WriteFile("NOTZIP/x.dat", "x");
+    const struct {
+        const char* what;
+        std::string folder;
+        std::string archivePath;
+    } cases[] = {
+        {"a folder that is not there", tree / "YOK", archive},
+        {"a link that leads nowhere", tree / "BAD", archive},
+        {"an archive in a folder that is not there", tree / "ABC/FENTAL/2024", tree / "yok/yedek.zip"},
+    };
+    for (const auto& c : cases) {
+        ZipWrapper zip;
+        EXPECT_EQ(zip.Zip(c.archivePath, c.folder), kZipFailed) << c.what;
+        EXPECT_FALSE(zip.LastError().empty()) << c.what;
+        EXPECT_EQ(ReadText(archive), before) << c.what;
+    }
+    // Nothing half-written is left beside the archive.
+    EXPECT_EQ(std::distance(fs::directory_iterator(tree / "arsiv"), fs::directory_iterator()), 1);
+    EXPECT_TRUE(SevenZip({"t", archive}).has_value());
+}
+
+TEST_F(ZipWrapperTest, FileThatIsNoArchiveIsNotOverwritten) {
+    WriteYearFolder(tree, "ABC/FENTAL/2024");
+    WriteText(archive, "bu bir zip değil");
+    ZipWrapper zip;
+    EXPECT_EQ(zip.Zip(archive, tree / "ABC/FENTAL/2024"), kZipFailed);
+    EXPECT_EQ(ReadText(archive), "bu bir zip değil");
+}
+
+TEST_F(ZipWrapperTest, KilledRunLeavesThePreviousArchiveWhole) {
+    WriteYearFolder(tree, "ABC/FENTAL/2024");
+    ASSERT_EQ(Run(tree / "ABC/FENTAL/2024", "ABC/FENTAL/2024/", kPassword), kZipOk) << error;
+    const std::string before = ReadText(archive);
+    // Enough data that the run is still writing when the probe kills itself at its first progress.
+    for (int i = 0; i < 8; ++i)
+        tree.WriteFile("BIG/" + std::to_string(i) + ".dat", TextBytes(1u << 20, static_cast<unsigned>(i)));
+
+    const auto result = platform::os::StartResolved(TAVLO_ZIP_PROBE, {archive, tree / "BIG", kPassword}, true);
+    ASSERT_TRUE(result.started) << result.error;
+    ASSERT_EQ(result.exitCode, 128 + 9) << "the probe was to be killed half-way";
+
+    EXPECT_EQ(ReadText(archive), before);
+    EXPECT_TRUE(SevenZip({"t", "-p" + kPassword, archive}).has_value());
+    // The next run clears what the killed one left and adds its folder.
+    ASSERT_EQ(Run(tree / "BIG", "BIG/", kPassword), kZipOk) << error;
+    EXPECT_EQ(std::distance(fs::directory_iterator(tree / "arsiv"), fs::directory_iterator()), 1);
+    EXPECT_TRUE(SevenZip({"t", "-p" + kPassword, archive}).has_value());
+}
+
+} // namespace
