@@ -14,6 +14,7 @@
 #include "platform/os/paths.h"
 #include "platform/text/chars.h"
 #include "platform/ui/keys.h"
+#include "updater/updater_window.h"
 
 #include <QDate>
 #include <QLocale>
@@ -181,9 +182,9 @@ int MainWindow::RunOperationsPopup(int level) {
     };
     const PopupRow row{field("FIRMAAD"), field("PRGAD"), field("AD")};
     const int chosen = platform::ui::ShowPopup(OperationsPopupEntries(row, customCommands_));
-    // Entries 1 to 6 open the updater and the maintenance tools, which are not part of this window's work
-    // yet: choosing one of them does nothing so far.
-    if (const CustomCommand* command = CustomCommandOfEntry(chosen, customCommands_)) {
+    if (chosen == kEntryUpdate) {
+        updater::OrvakUpdate();
+    } else if (const CustomCommand* command = CustomCommandOfEntry(chosen, customCommands_)) {
         RunCustomCommand(*command);
     }
     Refresh(true);
