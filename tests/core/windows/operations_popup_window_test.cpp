@@ -1,6 +1,7 @@
 // The operations popup as the main window runs it: the entries a row shows, and the custom commands
 // defined in the parameters really starting.
 
+#include "core/data/globals.h"
 #include "core/windows/main_window.h"
 #include "platform/os/command_line.h"
 #include "platform/os/paths.h"
@@ -89,6 +90,17 @@ TEST_F(OperationsPopupWindowTest, ChosenCustomCommandStarts) {
     const auto records = StandInRecords(1);
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0], (std::vector<std::string>{last, "ikinci", "iki kelime"}));
+}
+
+// Entry 1 opens the updater: in debug mode it asks first, and No keeps it from connecting.
+TEST_F(OperationsPopupWindowTest, FirstEntryOpensTheUpdater) {
+    platform::os::SetCommandLine("tavlo /DEBUG /neterrors");
+    ModalAnswerer answerer({"&Hayır"});
+    ChooseInPopup({"Güncelleme Kontrolü"});
+    ASSERT_EQ(answerer.Shown().size(), 1u);
+    EXPECT_EQ(answerer.First().title, "Orvak Güncelleme");
+    EXPECT_TRUE(std::filesystem::is_directory(Root() / "OrvakUpdate" / "Archive"));
+    Glo.Debug = 0;
 }
 
 TEST_F(OperationsPopupWindowTest, CustomCommandThatCannotStartIsReported) {
