@@ -98,10 +98,13 @@ void UpdaterWindow::EndWithError(const std::string& errorText, const std::string
     walk_.AbandonDownload();
     WriteUpdateLog("===== Hata: (" + platform::text::Clip(operation) + ") " + error);
     if (run_.settings.PSHOWDETAILS == 0) {
-        // With the log field hidden the window would close as after a success: the user is told first.
-        platform::ui::ShowMessage("Güncelleme işleminde hata oluştu.|" + error, "Orvak Update",
-                                  platform::ui::MessageIcon::Exclamation, platform::ui::MessageButtons::Ok,
-                                  Window());
+        // With the log field hidden the window would close as after a success: the user is told first,
+        // unless the run had already come to its end and only the quit went wrong.
+        if (run_.PassNumber < 2) {
+            platform::ui::ShowMessage("Güncelleme işleminde hata oluştu.|" + error, "Orvak Update",
+                                      platform::ui::MessageIcon::Exclamation, platform::ui::MessageButtons::Ok,
+                                      Window());
+        }
         PostClose();
         return;
     }

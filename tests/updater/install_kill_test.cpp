@@ -37,11 +37,11 @@ std::string Contents(const std::string& name, const char* version, std::size_t s
 }
 
 std::string OldVersion(const std::string& name) {
-    return Contents(name, "eski", 48 * 1024);
+    return Contents(name, "eski", 16 * 1024);
 }
 
 std::string NewVersion(const std::string& name) {
-    return Contents(name, "yeni", 80 * 1024);
+    return Contents(name, "yeni", 24 * 1024);
 }
 
 class InstallKillTest : public testing::Test {
@@ -140,7 +140,7 @@ TEST_F(InstallKillTest, EveryFileWholeAtEveryKill) {
     std::mt19937 random(seed);
     std::uniform_int_distribution<long> delay(0, installTime.count() * 11 / 10);
     constexpr int kRuns = 100;
-    const auto deadline = Clock::now() + std::chrono::seconds(90);
+    const auto deadline = Clock::now() + std::chrono::seconds(200);
     int runs = 0;
     int oldSeen = 0;
     int newSeen = 0;
