@@ -18,6 +18,7 @@
 #include "platform/text/chars.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/message_box.h"
+#include "updater/updater_window.h"
 
 #include <QDate>
 #include <QLocale>
@@ -195,11 +196,12 @@ int MainWindow::RunOperationsPopup(int level) {
     };
     const PopupRow row{field("FIRMAAD"), field("PRGAD"), field("AD")};
     const int chosen = platform::ui::ShowPopup(OperationsPopupEntries(row, customCommands_));
-    // Entry 1 opens the updater, which is not part of this window's work yet.
     if (IsBackupEntry(chosen) && !RunBackupEntry(chosen, row)) {
         return platform::ui::kLevelHandled;
     }
-    if (chosen == kEntryYearEnd) {
+    if (chosen == kEntryUpdate) {
+        updater::OrvakUpdate();
+    } else if (chosen == kEntryYearEnd) {
         RunYearEnd();
     } else if (chosen == kEntrySecurityUpgrade) {
         maintenance::VTGuvenlikYukselt(YearFolderOfRow(row), UpgradeOwnerName(row.moduleKey));

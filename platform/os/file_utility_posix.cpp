@@ -2,6 +2,7 @@
 // step by a complete file.
 
 #include "platform/os/file_utility.h"
+#include "platform/os/file_replace.h"
 
 #include "platform/os/paths.h"
 
@@ -217,6 +218,65 @@ FileResult RemoveFile(std::string_view path) {
 
 FileResult CreateFolder(std::string_view path) {
     return ::mkdir(ToNative(path).c_str(), 0777) == 0 ? Ok() : LastFailure();
+}
+
+// --- staged replacement (file_replace.h) ---
+
+FileResult StageCopyBeside(std::string_view source, std::string_view target, std::string& staged) {
+    staged.clear();
+    const std::string to = ToNative(target);
+    std::string temporary;
+    FileResult copied = CopyToTemporary(ToNative(source), to, temporary);
+    if (!copied.ok) {
+        return copied;
+    }
+    // A program file keeps the permissions it had (an executable stays executable).
+    struct stat old {};
+    if (::stat(to.c_str(), &old) == 0 && S_ISREG(old.st_mode) && ::chmod(temporary.c_str(), old.st_mode & 07777) != 0) {
+        FileResult failed = LastFailure();
+        ::unlink(temporary.c_str());
+        return failed;
+    }
+    staged = temporary;
+    return Ok();
+}
+
+FileResult PutStagedInPlace(std::string_view staged, std::string_view target) {
+    const std::string to = ToNative(target);
+    if (::rename(ToNative(staged).c_str(), to.c_str()) != 0) {
+        return LastFailure();
+    }
+    // The new name itself must reach the disk, or a power cut could bring the old one back.
+    const std::size_t slash = to.rfind(kSeparator);
+    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : to.substr(0, slash));
+    FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0) {
+        ::fsync(dir.get());
+    }
+    return Ok();
+}
+
+FileResult LinkOrCopy(std::string_view source, std::string_view target) {
+    const std::string from = ToNative(source);
+    const std::string to = ToNative(target);
+    if (::unlink(to.c_str()) != 0 && errno != ENOENT) {
+        return LastFailure();
+    }
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        return Ok();
+    }
+    return CopyOver(from, to, true);
+}
+
+FileResult AppendToFile(std::string_view path, std::string_view bytes) {
+    FileDescriptor fd(::open(ToNative(path).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
+    if (fd.get() < 0) {
+        return LastFailure();
+    }
+    if (!WriteAll(fd.get(), bytes.data(), bytes.size())) {
+        return LastFailure();
+    }
+    return ::close(fd.release()) == 0 ? Ok() : LastFailure();
 }
 
 } // namespace platform::os

@@ -104,6 +104,17 @@ TEST_F(OperationsPopupWindowTest, ChosenCustomCommandStarts) {
     EXPECT_EQ(records[0], (std::vector<std::string>{last, "ikinci", "iki kelime"}));
 }
 
+// Entry 1 opens the updater: in debug mode it asks first, and No keeps it from connecting.
+TEST_F(OperationsPopupWindowTest, FirstEntryOpensTheUpdater) {
+    platform::os::SetCommandLine("tavlo /DEBUG /neterrors");
+    ModalAnswerer answerer({"&Hayır"});
+    ChooseInPopup({"Güncelleme Kontrolü"});
+    ASSERT_EQ(answerer.Shown().size(), 1u);
+    EXPECT_EQ(answerer.First().title, "Orvak Güncelleme");
+    EXPECT_TRUE(std::filesystem::is_directory(Root() / "OrvakUpdate" / "Archive"));
+    Glo.Debug = 0;
+}
+
 TEST_F(OperationsPopupWindowTest, CustomCommandThatCannotStartIsReported) {
     SetParameter("OzelMenu1", "Kayıp|kayip-program-yok --x");
     ModalAnswerer answerer;
