@@ -11,13 +11,16 @@ namespace {
 // Places the window's frame, not its inner area, at point: the stored place is the frame's. A shown window
 // may not have its frame yet (the window manager adds it a moment later), so moving the widget would put
 // its inner area there and the window would open higher and further left by its frame on every start; the
-// native window, told that the point is its frame's, leaves the reckoning to the window manager.
+// native window, told that the point is its frame's, leaves the reckoning to the window manager. Platforms
+// without a window manager have no frame to wait for.
 void MoveFrameTo(QWidget& window, QPoint point) {
-    if (QWindow* handle = window.windowHandle(); handle != nullptr && window.isVisible()) {
+    QWindow* handle = window.windowHandle();
+    if (handle != nullptr && window.isVisible() && handle->frameMargins().isNull() &&
+        QGuiApplication::platformName() == QLatin1String("xcb")) {
         handle->setFramePosition(point);
         return;
     }
-    // Before it is shown a top-level widget takes a move for its frame's position.
+    // Before it is shown, or once its frame is known, a top-level widget takes a move for its frame's position.
     window.move(point);
 }
 
@@ -34,7 +37,9 @@ bool WindowPlacement::KeepOnScreen(QWidget& window) {
     const QRect area = screen->availableGeometry();
     // A frame just placed is known to the native window before the widget hears of it.
     const QWindow* handle = window.windowHandle();
-    const QRect frame = handle != nullptr && window.isVisible() ? handle->frameGeometry() : window.frameGeometry();
+    const bool placedByFrame = handle != nullptr && window.isVisible() && handle->frameMargins().isNull() &&
+                               QGuiApplication::platformName() == QLatin1String("xcb");
+    const QRect frame = placedByFrame ? handle->frameGeometry() : window.frameGeometry();
     if (area.contains(frame)) {
         return false;
     }
