@@ -13,6 +13,8 @@
 #include "platform/ui/wait_cursor.h"
 #include "platform/ui/window_placement.h"
 
+#include <QWidget>
+
 #include <cstdlib>
 
 namespace {
@@ -162,6 +164,11 @@ int MainWindow::Setup() {
 // and styles; and the custom commands the popup offers.
 void MainWindow::DecorateWindow() {
     SetStatusText(1, std::string("Sürüm: ") + TAVLO_PRODUCT_VERSION);
+    // The two entries only show texts and hand the focus a click gives them on to a list (OnSelected): Tab
+    // passes them, or it would be sent back to a list and never reach the buttons after them.
+    for (const char* shown : {"?LOC:EPOSTA", "?HEDEF"}) {
+        Control(shown)->setFocusPolicy(Qt::ClickFocus);
+    }
     if (platform::os::HasSwitch("/DEBUG")) {
         ToggleDebugMode();
     }

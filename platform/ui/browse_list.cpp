@@ -24,6 +24,7 @@ BrowseList::BrowseList(QWidget* parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false); // Tab leaves the list for the next control; the arrows move the rows
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // the rows shown are the page; the store does the scrolling
     setShowGrid(false);
     setWordWrap(false);

@@ -116,6 +116,23 @@ bool ControllerWindow::FilterKey(QObject* watched, QKeyEvent* event) {
         controller_.Post(Event{EventKind::AlertKey, name, code, {}, 0});
         return true;
     }
+    return MoveFocusOnTab(event);
+}
+
+// Tab and Shift+Tab, with or without Ctrl, go from control to control in the order of the window's layout
+// whatever the control: a list would take them for its rows and a text field for a tab character otherwise,
+// and a keyboard user could not leave it.
+bool ControllerWindow::MoveFocusOnTab(QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if ((modifiers & ~(Qt::ShiftModifier | Qt::ControlModifier)) != Qt::NoModifier) {
+        return false;
+    }
+    if (event->key() == Qt::Key_Backtab) {
+        return focusNextPrevChild(false);
+    }
+    if (event->key() == Qt::Key_Tab) {
+        return focusNextPrevChild(!modifiers.testFlag(Qt::ShiftModifier));
+    }
     return false;
 }
 

@@ -32,6 +32,7 @@ protected:
 
 private:
     bool FilterKey(QObject* watched, class QKeyEvent* event);
+    bool MoveFocusOnTab(class QKeyEvent* event);
     bool FilterDoubleClick(QObject* watched, class QMouseEvent* event);
     QWidget* ControlOf(QObject* watched) const;
 

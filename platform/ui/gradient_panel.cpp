@@ -1,5 +1,6 @@
 #include "platform/ui/gradient_panel.h"
 
+#include <QLinearGradient>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -10,12 +11,6 @@ namespace {
 
 QColor Mix(const QColor& a, const QColor& b) {
     return QColor((a.red() + b.red()) / 2, (a.green() + b.green()) / 2, (a.blue() + b.blue()) / 2);
-}
-
-// Colour between a and b at t in [0, 1].
-QRgb Lerp(const QColor& a, const QColor& b, double t) {
-    auto channel = [t](int x, int y) { return qBound(0, int(x + (y - x) * t + 0.5), 255); };
-    return qRgb(channel(a.red(), b.red()), channel(a.green(), b.green()), channel(a.blue(), b.blue()));
 }
 
 } // namespace
@@ -31,7 +26,8 @@ void GradientPanel::SetColours(int32_t fill, int32_t gradientEnd, int gradientTy
 
 // The two triangles top-left/top-right/bottom-left and top-right/bottom-right/bottom-left are each shaded
 // between their corner colours. Within a triangle that shading depends only on s = x/w + y/h: fill to mid for
-// s in [0, 1], mid to end for s in [1, 2]. The picture is kept until the size or the colours change.
+// s in [0, 1], mid to end for s in [1, 2]. Lines of equal s run parallel to the anti-diagonal, so this is
+// a linear gradient from the top-left corner along (h, w) to the line through the bottom-right corner.
 void GradientPanel::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QColor fill = ColourFromBgr(fill_);
@@ -42,21 +38,15 @@ void GradientPanel::paintEvent(QPaintEvent* event) {
         }
         return;
     }
-    if (cache_.size() != size() || cacheKey_ != std::make_pair(fill_, end_)) {
-        const QColor mid = Mix(fill, end);
-        const double w = std::max(1, width() - 1);
-        const double h = std::max(1, height() - 1);
-        cache_ = QImage(size(), QImage::Format_RGB32);
-        for (int y = 0; y < height(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(cache_.scanLine(y));
-            for (int x = 0; x < width(); ++x) {
-                const double s = x / w + y / h;
-                line[x] = s <= 1.0 ? Lerp(fill, mid, s) : Lerp(mid, end, s - 1.0);
-            }
-        }
-        cacheKey_ = {fill_, end_};
-    }
-    painter.drawImage(event->rect(), cache_, event->rect());
+    const double w = std::max(1, width() - 1);
+    const double h = std::max(1, height() - 1);
+    // The foot of the perpendicular from the top-left corner to the line x/w + y/h = 2.
+    const double k = 2.0 * w * h / (w * w + h * h);
+    QLinearGradient gradient(QPointF(0.5, 0.5), QPointF(0.5 + k * h, 0.5 + k * w));
+    gradient.setColorAt(0.0, fill);
+    gradient.setColorAt(0.5, Mix(fill, end));
+    gradient.setColorAt(1.0, end);
+    painter.fillRect(event->rect(), gradient);
 }
 
 } // namespace platform::ui

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <QImage>
 #include <QWidget>
 #include <cstdint>
-#include <utility>
 
 namespace platform::ui {
 
@@ -28,8 +26,6 @@ private:
     int32_t fill_ = -1;
     int32_t end_ = -1;
     int type_ = kGradientNone;
-    QImage cache_;
-    std::pair<int32_t, int32_t> cacheKey_{-1, -1};
 };
 
 } // namespace platform::ui

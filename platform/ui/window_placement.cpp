@@ -3,8 +3,28 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 namespace platform::ui {
+namespace {
+
+// Places the window's frame, not its inner area, at point: the stored place is the frame's. A shown window
+// may not have its frame yet (the window manager adds it a moment later), so moving the widget would put
+// its inner area there and the window would open higher and further left by its frame on every start; the
+// native window, told that the point is its frame's, leaves the reckoning to the window manager. Platforms
+// without a window manager have no frame to wait for.
+void MoveFrameTo(QWidget& window, QPoint point) {
+    QWindow* handle = window.windowHandle();
+    if (handle != nullptr && window.isVisible() && handle->frameMargins().isNull() &&
+        QGuiApplication::platformName() == QLatin1String("xcb")) {
+        handle->setFramePosition(point);
+        return;
+    }
+    // Before it is shown, or once its frame is known, a top-level widget takes a move for its frame's position.
+    window.move(point);
+}
+
+} // namespace
 
 bool WindowPlacement::KeepOnScreen(QWidget& window) {
     QScreen* screen = QGuiApplication::screenAt(window.geometry().center());
@@ -15,7 +35,11 @@ bool WindowPlacement::KeepOnScreen(QWidget& window) {
         return false;
     }
     const QRect area = screen->availableGeometry();
-    QRect frame = window.frameGeometry();
+    // A frame just placed is known to the native window before the widget hears of it.
+    const QWindow* handle = window.windowHandle();
+    const bool placedByFrame = handle != nullptr && window.isVisible() && handle->frameMargins().isNull() &&
+                               QGuiApplication::platformName() == QLatin1String("xcb");
+    const QRect frame = placedByFrame ? handle->frameGeometry() : window.frameGeometry();
     if (area.contains(frame)) {
         return false;
     }
@@ -25,7 +49,7 @@ bool WindowPlacement::KeepOnScreen(QWidget& window) {
     if (x == frame.left() && y == frame.top()) {
         return false;
     }
-    window.move(x, y);
+    MoveFrameTo(window, QPoint(x, y));
     return true;
 }
 
@@ -44,7 +68,7 @@ void LoadWindowPlacement(QWidget& window, platform::settings::IniManager& ini, s
     if (resizable) {
         window.resize(std::max(data.width, window.minimumWidth()), std::max(data.height, window.minimumHeight()));
     }
-    window.move(data.x, data.y);
+    MoveFrameTo(window, QPoint(data.x, data.y));
     if (data.maximized) {
         window.setWindowState(window.windowState() | Qt::WindowMaximized);
     }

@@ -52,7 +52,7 @@ TEST(ConversationTextTest, AppendedLineCutAtTheLimit) {
 // A server reply may hold bytes that are no UTF-8: the count stays that of the characters the text layer
 // sees, wherever the cut falls.
 TEST(ConversationTextTest, BrokenBytesAtTheCut) {
-    for (const std::string tail : {std::string("\x80\x80"), std::string("\xC4"), std::string("a\xE2\x82"),
+    for (const std::string& tail : {std::string("\x80\x80"), std::string("\xC4"), std::string("a\xE2\x82"),
                                    std::string("\xF0\x9F\x98\x80\x80")}) {
         ConversationText text;
         text.Prepend(std::string(ConversationText::kLimit - 2, 'x') + tail);

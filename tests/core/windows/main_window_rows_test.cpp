@@ -12,7 +12,10 @@
 #include "support/ui_modal_answerer.h"
 #include "support/ui_window_script.h"
 
+#include <QApplication>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -45,6 +48,71 @@ TEST_F(MainWindowRowsTest, DoubleClickOnAYearStartsItsModule) {
     const auto records = StandInRecords(1);
     ASSERT_EQ(records.size(), 1u);
     const std::vector<std::string> expected{started.string(), "Path=" + (Root() / "ABC/GARVANE/2011").string(),
+                                            "/ForceRun"};
+    EXPECT_EQ(records[0], expected);
+}
+
+// Without a mouse: Tab goes from list to list and on to the buttons in the window's layout order, the arrows
+// choose the rows, and the button starts the second module of the second firm for its older year.
+TEST_F(MainWindowRowsTest, KeyboardAloneStartsAnyModuleAndYear) {
+    MakeFolders({"XYZ/LOPREN/2010", "XYZ/GARVANE/2012", "XYZ/GARVANE/2011"});
+    const fs::path started = InstallStandIn("VKzGarvane.exe");
+    MainWindow window(Root().string() + platform::os::kSeparator);
+    auto focused = [&window]() -> std::string {
+        for (const char* name : {"?LIST", "?LIST:2", "?LIST:3", "?BUTTON:FIRMAYENILE", "?LOC:EPOSTA", "?BUTTON:OK",
+                                 "?HEDEF", "?BUTTON:ISLEMLER"}) {
+            if (window.Control(name) == QApplication::focusWidget()) {
+                return name;
+            }
+        }
+        return "(none)";
+    };
+    auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        return [key, modifiers] { QTest::keyClick(QApplication::focusWidget(), key, modifiers); };
+    };
+    std::vector<std::function<void()>> steps;
+    steps.push_back([&] {
+        QApplication::setActiveWindow(window.Window());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.Window()));
+        window.Select("?LIST");
+    });
+    // The whole round first, forwards and back, choosing nothing.
+    steps.push_back([&] {
+        // The two entries that only show texts are passed over: they would hand the focus back to a list.
+        const std::vector<std::string> round = {"?LIST:2",    "?LIST:3",          "?BUTTON:FIRMAYENILE",
+                                                "?BUTTON:OK", "?BUTTON:ISLEMLER", "?LIST"};
+        std::vector<std::string> visited;
+        for (std::size_t i = 0; i < round.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited.push_back(focused());
+        }
+        EXPECT_EQ(visited, round);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(focused(), "?BUTTON:ISLEMLER");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+        EXPECT_EQ(focused(), "?LIST");
+        EXPECT_EQ(window.ControlAs<BrowseList>("?LIST")->CurrentRow(), 0) << "Tab must not move the firm's row";
+    });
+    steps.push_back(press(Qt::Key_Down)); // the second firm
+    steps.push_back(press(Qt::Key_Tab));
+    steps.push_back(press(Qt::Key_Down)); // its second module
+    steps.push_back(press(Qt::Key_Tab));
+    steps.push_back(press(Qt::Key_Down)); // the older year
+    steps.push_back([&] {
+        EXPECT_EQ(focused(), "?LIST:3");
+        EXPECT_EQ(window.ControlAs<BrowseList>("?LIST:2")->Rows().size(), 2u) << "the second firm's modules";
+    });
+    for (int i = 0; i < 2; ++i) {
+        steps.push_back(press(Qt::Key_Tab));
+    }
+    steps.push_back([&] {
+        ASSERT_EQ(focused(), "?BUTTON:OK");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    });
+    tavlo::test::RunWindowScript(window, steps);
+    const auto records = StandInRecords(1);
+    ASSERT_EQ(records.size(), 1u);
+    const std::vector<std::string> expected{started.string(), "Path=" + (Root() / "XYZ/GARVANE/2011").string(),
                                             "/ForceRun"};
     EXPECT_EQ(records[0], expected);
 }

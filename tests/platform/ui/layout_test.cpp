@@ -107,16 +107,26 @@ bool Near(QRgb a, const QColor& b, int tolerance = 3) {
 
 TEST(GradientPanel, DiagonalGradientHasTheFillTopLeftTheEndBottomRightAndTheMixElsewhere) {
     GradientPanel panel;
-    panel.resize(200, 120);
+    panel.resize(201, 121);
     panel.SetColours(0xF5F5F5, 0x95766B, kGradientDiagonal);
     const QImage image = panel.grab().toImage();
     const QColor fill(0xF5, 0xF5, 0xF5), end(0x6B, 0x76, 0x95);
     const QColor mix((0xF5 + 0x6B) / 2, (0xF5 + 0x76) / 2, (0xF5 + 0x95) / 2);
     EXPECT_TRUE(Near(image.pixel(0, 0), fill));
-    EXPECT_TRUE(Near(image.pixel(199, 119), end));
-    EXPECT_TRUE(Near(image.pixel(199, 0), mix));
-    EXPECT_TRUE(Near(image.pixel(0, 119), mix));
+    EXPECT_TRUE(Near(image.pixel(200, 120), end));
+    EXPECT_TRUE(Near(image.pixel(200, 0), mix));
+    EXPECT_TRUE(Near(image.pixel(0, 120), mix));
     EXPECT_TRUE(Near(image.pixel(100, 60), mix)) << "the centre lies on the anti-diagonal";
+    // Halfway to the mix and halfway on to the end: the shade is even along lines parallel to the
+    // anti-diagonal, not along the diagonal's own direction.
+    const QColor quarter((0xF5 + mix.red()) / 2, (0xF5 + mix.green()) / 2, (0xF5 + mix.blue()) / 2);
+    const QColor threeQuarters((mix.red() + 0x6B) / 2, (mix.green() + 0x76) / 2, (mix.blue() + 0x95) / 2);
+    for (QPoint at : {QPoint(100, 0), QPoint(50, 30), QPoint(0, 60)}) {
+        EXPECT_TRUE(Near(image.pixel(at), quarter)) << at.x() << "," << at.y();
+    }
+    for (QPoint at : {QPoint(200, 60), QPoint(150, 90), QPoint(100, 120)}) {
+        EXPECT_TRUE(Near(image.pixel(at), threeQuarters)) << at.x() << "," << at.y();
+    }
 
     panel.SetColours(0xF5F5F5, 0x95766B, kGradientNone);
     const QImage plain = panel.grab().toImage();

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "platform/ui/browse_list.h"
 #include "support/ui_recording_window.h"
 
 namespace ui_test {
@@ -175,6 +176,89 @@ TEST(WindowEvents, SelectMovesTheFocusAndTheControlGetsASelectedEvent) {
     const Strings selected = window.Events("OnSelected");
     ASSERT_GE(selected.size(), 2u);
     EXPECT_EQ(Strings(selected.end() - 2, selected.end()), (Strings{"OnSelected ?ENTRY", "OnSelected ?LIST"}));
+}
+
+// A window with every kind of control that takes the focus, in a layout order that is not the order on screen;
+// a prompt, a panel and a disabled button take none.
+WindowSpec FocusWindow() {
+    WindowSpec spec = SmallWindow();
+    spec.controls = {
+        {"?LIST", ControlKind::List, 100, 20, 90, 55, "Firma Adı"},
+        {"?PROMPT", ControlKind::Prompt, 5, 5, 40, 10, "Not:"},
+        {"?TEXT", ControlKind::Text, 5, 20, 90, 20, ""},
+        {"?PANEL", ControlKind::Panel, 5, 45, 20, 20},
+        {"?ENTRY", ControlKind::Entry, 5, 70, 90, 12, ""},
+        {"?BUTTON:KAPALI", ControlKind::Button, 5, 85, 40, 14, "Kapalı"},
+        {"?COMBO", ControlKind::Combo, 50, 85, 40, 14},
+        {"?BUTTON:OK", ControlKind::Button, 150, 80, 40, 14, "&Tamam"},
+        {"?LIST:2", ControlKind::List, 100, 5, 90, 12, "Yıl"},
+    };
+    return spec;
+}
+
+std::string FocusedControl(const WindowController& window) {
+    return window.UseNameOf(QApplication::focusWidget());
+}
+
+// Tab and Shift+Tab, with Ctrl too, go through the controls in layout order from whichever control has the
+// focus, lists and the multi-line text included, and wrap round; the keys that move within a list keep it there.
+TEST(WindowFocus, TabKeysMoveThroughTheControlsInLayoutOrder) {
+    RecordingWindow window(FocusWindow());
+    window.Disable("?BUTTON:KAPALI");
+    auto* list = window.ControlAs<BrowseList>("?LIST");
+    std::vector<ListRow> rows;
+    for (const char* firm : {"alfa", "beta", "gama"}) {
+        rows.push_back(ListRow{{firm}, {0}});
+    }
+    list->SetRows(rows);
+    list->SetCurrentRow(0);
+    const Strings forward = {"?TEXT", "?ENTRY", "?COMBO", "?BUTTON:OK", "?LIST:2", "?LIST", "?TEXT"};
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool backwards;
+    };
+    const Case cases[] = {
+        {"Tab", Qt::Key_Tab, Qt::NoModifier, false},
+        {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, false},
+        {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier, true},
+        {"Ctrl+Shift+Tab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, true},
+    };
+    std::vector<std::function<void()>> steps;
+    steps.push_back([&] {
+        QApplication::setActiveWindow(window.Window());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.Window()));
+    });
+    for (const Case& c : cases) {
+        steps.push_back([&] {
+            SCOPED_TRACE(c.name);
+            window.Control("?LIST")->setFocus(Qt::OtherFocusReason);
+            Strings visited;
+            for (std::size_t i = 0; i < forward.size(); ++i) {
+                QTest::keyClick(QApplication::focusWidget(), c.key, c.modifiers);
+                visited.push_back(FocusedControl(window));
+            }
+            Strings expected = forward;
+            if (c.backwards) {
+                // From the first list backwards: the last control first, then up the table to the first list.
+                expected = {"?LIST:2", "?BUTTON:OK", "?COMBO", "?ENTRY", "?TEXT", "?LIST", "?LIST:2"};
+            }
+            EXPECT_EQ(visited, expected);
+            EXPECT_EQ(list->CurrentRow(), 0) << "the keys must not move the list's row";
+            EXPECT_TRUE(window.Text("?TEXT").empty()) << "the text field must not take a tab character";
+        });
+    }
+    steps.push_back([&] {
+        window.Control("?LIST")->setFocus(Qt::OtherFocusReason);
+        for (Qt::Key key : {Qt::Key_Down, Qt::Key_End, Qt::Key_Home, Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_Up}) {
+            QTest::keyClick(list, key);
+            EXPECT_EQ(FocusedControl(window), "?LIST") << int(key);
+        }
+        QTest::keyClick(list, Qt::Key_Down);
+        EXPECT_EQ(list->CurrentRow(), 1) << "the arrow moves the row";
+    });
+    tavlo::test::RunWindowScript(window, steps);
 }
 
 TEST(WindowControls, StateAndTextsByUseName) {
