@@ -7,6 +7,7 @@ int main(int argc, char** argv) {
     // The command line is taken before Qt removes the arguments it knows; the application object shows the
     // error manager's messages as message boxes from here on.
     platform::os::InitCommandLine(argc, argv);
+    StartParameterFileKey();
     platform::ui::Application application(argc, argv);
     return RunProgram(Main);
 }

@@ -6,6 +6,7 @@
 #include "platform/os/paths.h"
 #include "platform/settings/deployment.h"
 #include "platform/signature/signature.h"
+#include "platform/store/owner_key.h"
 #include "platform/text/locale.h"
 
 namespace {
@@ -77,4 +78,11 @@ int RunProgram(const RunMain& runMain) {
         return kDeploymentFailureStatus;
     }
     return ProgramMain(runMain);
+}
+
+void StartParameterFileKey() {
+    using namespace platform::settings;
+    if (LoadDeployment(DeploymentPath(platform::os::ProgramFolder())).ok && !Deployment().ownerName.empty()) {
+        platform::store::StartKeyForOwner(Deployment().ownerName);
+    }
 }

@@ -46,4 +46,8 @@ int ProgramMain(const RunMain& runMain);
 // then ProgramMain, then the global objects' destruction. Answers the exit status.
 int RunProgram(const RunMain& runMain);
 
+// Starts deriving the parameter file's key from the deployment's owner name, before the window layer starts,
+// so that the two overlap. A deployment that does not load is passed over here: RunProgram reports it.
+void StartParameterFileKey();
+
 inline constexpr int kDeploymentFailureStatus = 2;

@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
     if (argc < 3) {
         return 2;
     }
+    StartKeyAsTheConsoleDoes();
     QApplication application(argc, argv);
     // The settings file belongs to the folder the console runs in.
     std::filesystem::current_path(argv[1]);

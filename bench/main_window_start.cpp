@@ -5,6 +5,7 @@
 #include "platform/os/paths.h"
 #include "platform/settings/deployment.h"
 #include "platform/settings/ini_manager.h"
+#include "platform/store/owner_key.h"
 #include "platform/text/locale.h"
 
 #include <array>
@@ -12,9 +13,17 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+constexpr const char* kBenchmarkOwner = "olcum-sahibi";
+}
+
+void StartKeyAsTheConsoleDoes() {
+    platform::store::StartKeyForOwner(kBenchmarkOwner);
+}
+
 void StartConsoleForBenchmark() {
     platform::text::InstallTurkishLocale();
-    platform::settings::Deployment().ownerName = "olcum-sahibi";
+    platform::settings::Deployment().ownerName = kBenchmarkOwner;
     static platform::settings::IniManager ini;
     ini.Setup(platform::os::ToNative(".\\tavlo.INI"), 0, 0);
     platform::settings::SetGlobalIniManager(&ini);

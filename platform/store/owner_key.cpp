@@ -3,6 +3,7 @@
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 
+#include <future>
 #include <map>
 #include <mutex>
 
@@ -33,17 +34,43 @@ std::string Derive(const std::string& ownerName) {
 
 } // namespace
 
-std::string RawKeyForOwner(const std::string& ownerName) {
+namespace {
+
+using PendingKey = std::shared_future<std::string>;
+
+std::mutex& KeysLock() {
     static std::mutex lock;
-    static std::map<std::string, std::string> cache;
-    std::lock_guard guard(lock);
-    auto found = cache.find(ownerName);
-    if (found != cache.end()) {
+    return lock;
+}
+
+std::map<std::string, PendingKey>& Keys() {
+    static std::map<std::string, PendingKey> keys;
+    return keys;
+}
+
+PendingKey KeyOf(const std::string& ownerName, std::launch how) {
+    std::lock_guard guard(KeysLock());
+    auto found = Keys().find(ownerName);
+    if (found != Keys().end()) {
         return found->second;
     }
-    std::string key = Derive(ownerName);
-    if (!key.empty()) {
-        cache.emplace(ownerName, key);
+    PendingKey key = std::async(how, Derive, ownerName).share();
+    Keys().emplace(ownerName, key);
+    return key;
+}
+
+} // namespace
+
+void StartKeyForOwner(const std::string& ownerName) {
+    KeyOf(ownerName, std::launch::async);
+}
+
+std::string RawKeyForOwner(const std::string& ownerName) {
+    std::string key = KeyOf(ownerName, std::launch::deferred).get();
+    if (key.empty()) {
+        // A failed derivation is not kept: the next open tries again.
+        std::lock_guard guard(KeysLock());
+        Keys().erase(ownerName);
     }
     return key;
 }

@@ -9,4 +9,8 @@ namespace platform::store {
 // derivation, which costs tens of milliseconds. Empty when the derivation fails.
 std::string RawKeyForOwner(const std::string& ownerName);
 
+// Starts the derivation for an owner name on a thread of its own, so that it runs while the program is still
+// starting; RawKeyForOwner then waits for it instead of deriving again.
+void StartKeyForOwner(const std::string& ownerName);
+
 } // namespace platform::store
