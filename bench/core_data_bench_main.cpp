@@ -1,21 +1,8 @@
 // Benchmarks of the data layer: the parameter lookup with its open and close, and the register rebuild
 // over generated folder trees beside a bare `find` over the same trees.
 
-#include "core/data/file_managers.h"
-#include "platform/settings/deployment.h"
-#include "platform/text/locale.h"
-
-#include <benchmark/benchmark.h>
+#include "data_bench_run.h"
 
 int main(int argc, char** argv) {
-    platform::text::InstallTurkishLocale();
-    platform::settings::Deployment().ownerName = "BENCHSAHIBI1";
-    ThreadStartHook();
-    BuildFileManagers();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunDataBenchmarks(argc, argv);
 }

@@ -6,6 +6,7 @@
 #include "core/data/globals.h"
 #include "core/windows/parameters_window.h"
 #include "core_data_bench_folder.h"
+#include "data_bench_run.h"
 #include "platform/os/paths.h"
 #include "platform/settings/deployment.h"
 #include "platform/text/locale.h"
@@ -87,15 +88,5 @@ BENCHMARK(BM_ParametersThumbDragPage)->Arg(1000)->Arg(10000)->Unit(benchmark::kM
 int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(argc, argv);
-    platform::text::InstallTurkishLocale();
-    platform::settings::Deployment().ownerName = "BENCHSAHIBI1";
-    ThreadStartHook();
-    BuildFileManagers();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunDataBenchmarks(argc, argv);
 }

@@ -5,6 +5,7 @@
 #include "core/data/file_managers.h"
 #include "core/data/globals.h"
 #include "core_data_bench_folder.h"
+#include "data_bench_run.h"
 #include "platform/net/ftp_client.h"
 #include "platform/os/paths.h"
 #include "platform/settings/deployment.h"
@@ -87,14 +88,5 @@ BENCHMARK(BM_WalkUnchangedListing)->Arg(1000)->Arg(2000)->Arg(5000)->Unit(benchm
 int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(argc, argv);
-    platform::text::InstallTurkishLocale();
-    platform::settings::Deployment().ownerName = "BENCHSAHIBI1";
-    ThreadStartHook();
-    BuildFileManagers();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunDataBenchmarks(argc, argv);
 }

@@ -4,6 +4,7 @@
 #include "core/data/globals.h"
 #include "platform/os/paths.h"
 #include "platform/settings/deployment.h"
+#include "support/parameter_record.h"
 
 #include <filesystem>
 
@@ -28,11 +29,5 @@ bool UpdaterFolderTest::Exists(std::string_view relative) const {
 }
 
 void UpdaterFolderTest::SetParameter(std::string_view name, std::string_view value) const {
-    ASSERT_EQ(Access_Parametreler->OpenFile(), 0);
-    Parametreler& record = ParametrelerRecord();
-    record = Parametreler{};
-    record.PARAMETRE = name;
-    record.DEGER = value;
-    EXPECT_EQ(Access_Parametreler->TryAdd(), 0) << name;
-    Access_Parametreler->CloseFile();
+    tavlo::test::AddParameterRecord(name, value);
 }

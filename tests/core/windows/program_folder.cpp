@@ -4,6 +4,7 @@
 #include "core/data/globals.h"
 #include "platform/os/paths.h"
 #include "platform/settings/deployment.h"
+#include "support/parameter_record.h"
 
 #include <chrono>
 #include <sstream>
@@ -56,13 +57,7 @@ void ProgramFolderTest::MakeFolders(const std::vector<std::string>& relatives) c
 }
 
 void ProgramFolderTest::SetParameter(std::string_view name, std::string_view value) const {
-    ASSERT_EQ(Access_Parametreler->OpenFile(), 0);
-    Parametreler& record = ParametrelerRecord();
-    record = Parametreler{};
-    record.PARAMETRE = name;
-    record.DEGER = value;
-    EXPECT_EQ(Access_Parametreler->TryAdd(), 0) << name;
-    Access_Parametreler->CloseFile();
+    tavlo::test::AddParameterRecord(name, value);
 }
 
 fs::path ProgramFolderTest::InstallStandIn(const std::string& name) const {
