@@ -1,4 +1,5 @@
 #include "platform/net/curl_ftp.h"
+#include "platform/net/curl_library.h"
 
 namespace platform::net::detail {
 
@@ -24,7 +25,7 @@ std::string WithReply(std::string text, const std::string& lastReply) {
 
 } // namespace
 
-std::string CurlErrorText(CURLcode code, CurlFtp::Phase phase, const ConnectionSettings& settings,
+std::string CurlErrorText(const CurlApi& curl, CURLcode code, CurlFtp::Phase phase, const ConnectionSettings& settings,
                           const std::string& subject, const std::string& lastReply) {
     const TimeLimits& limits = settings.limits;
     switch (code) {
@@ -73,7 +74,7 @@ std::string CurlErrorText(CURLcode code, CurlFtp::Phase phase, const ConnectionS
     default:
         break;
     }
-    return WithReply("FTP hatası " + std::to_string(static_cast<int>(code)) + ": " + curl_easy_strerror(code),
+    return WithReply("FTP hatası " + std::to_string(static_cast<int>(code)) + ": " + curl.easy_strerror(code),
                      lastReply);
 }
 

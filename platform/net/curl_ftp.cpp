@@ -1,6 +1,7 @@
 #include "platform/net/curl_ftp.h"
 
 #include "platform/clock/clock.h"
+#include "platform/net/curl_library.h"
 #include "platform/net/listing_parser.h"
 #include "platform/os/debug_output.h"
 #include "platform/text/chars.h"
@@ -24,11 +25,6 @@ constexpr std::size_t kMaxListingBytes = 64u << 20;
 constexpr long kBufferBytes = 512L * 1024L;
 constexpr const char* kPasswordMask = "********";
 constexpr int kPollMs = 10;
-
-void GlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) {
@@ -95,11 +91,17 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
 } // namespace
 
 CurlFtp::CurlFtp(SharedState& state, std::string& folder) : state_(state), folder_(folder) {
-    GlobalInit();
-    multi_ = curl_multi_init();
-    easy_ = curl_easy_init();
+    const CurlLibrary& library = Curl();
+    curl_ = library.Api();
+    if (curl_ == nullptr) {
+        loadError_ = library.Error();
+        return;
+    }
+    multi_ = curl_->multi_init();
+    easy_ = curl_->easy_init();
     std::lock_guard lock(state_.mutex);
     state_.multi = multi_;
+    state_.curl = curl_;
 }
 
 CurlFtp::~CurlFtp() {
@@ -115,8 +117,8 @@ void CurlFtp::Close() {
         state_.multi = nullptr;
     }
     // The connection cache of the multi handle says QUIT and closes the control connection.
-    curl_multi_cleanup(multi_);
-    curl_easy_cleanup(easy_);
+    curl_->multi_cleanup(multi_);
+    curl_->easy_cleanup(easy_);
     multi_ = nullptr;
     easy_ = nullptr;
 }
@@ -146,7 +148,7 @@ bool CurlFtp::FailCurl(const Operation& operation, CURLcode code, const std::str
             return false;
         }
     }
-    return Fail(operation, CurlErrorText(code, phase_, settings_, subject, lastReply_));
+    return Fail(operation, CurlErrorText(*curl_, code, phase_, settings_, subject, lastReply_));
 }
 
 bool CurlFtp::Execute(const Operation& operation) {
@@ -156,6 +158,10 @@ bool CurlFtp::Execute(const Operation& operation) {
     }
     if (settings_.sslMode != 0) {
         return Fail(operation, "Şifreli (TLS) bağlantı kurulamıyor: bu istemci yalnızca düz FTP konuşur");
+    }
+    // Without the library nothing was ever connected, so a QUIT has nothing to close.
+    if (curl_ == nullptr && operation.kind != OperationKind::Quit) {
+        return Fail(operation, loadError_);
     }
     switch (operation.kind) {
     case OperationKind::ChangeDir:
@@ -171,9 +177,9 @@ bool CurlFtp::Execute(const Operation& operation) {
 }
 
 std::string CurlFtp::Escape(const std::string& text) const {
-    char* escaped = curl_easy_escape(easy_, text.data(), static_cast<int>(text.size()));
+    char* escaped = curl_->easy_escape(easy_, text.data(), static_cast<int>(text.size()));
     std::string result = escaped ? escaped : "";
-    curl_free(escaped);
+    curl_->free(escaped);
     return result;
 }
 
@@ -202,33 +208,33 @@ std::string CurlFtp::FolderUrl(const std::string& folder) const {
 
 void CurlFtp::Configure(const ConnectionSettings& settings) {
     CURL* e = easy_;
-    curl_easy_reset(e);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, errorBuffer_);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "ftp");
-    curl_easy_setopt(e, CURLOPT_VERBOSE, 1L);
-    curl_easy_setopt(e, CURLOPT_DEBUGFUNCTION, &CurlFtp::OnDebug);
-    curl_easy_setopt(e, CURLOPT_DEBUGDATA, this);
-    curl_easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, &CurlFtp::OnOpenSocket);
-    curl_easy_setopt(e, CURLOPT_OPENSOCKETDATA, this);
-    curl_easy_setopt(e, CURLOPT_CLOSESOCKETFUNCTION, &CurlFtp::OnCloseSocket);
-    curl_easy_setopt(e, CURLOPT_CLOSESOCKETDATA, this);
-    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &CurlFtp::OnProgress);
-    curl_easy_setopt(e, CURLOPT_XFERINFODATA, this);
-    curl_easy_setopt(e, CURLOPT_USERNAME, settings.user.c_str());
-    curl_easy_setopt(e, CURLOPT_PASSWORD, settings.password.c_str());
-    curl_easy_setopt(e, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_NONE));
-    curl_easy_setopt(e, CURLOPT_FTP_USE_EPSV, 0L);
-    curl_easy_setopt(e, CURLOPT_FTPPORT, settings.passive ? nullptr : "-");
-    curl_easy_setopt(e, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
-    curl_easy_setopt(e, CURLOPT_TRANSFERTEXT, settings.binary ? 0L : 1L);
-    curl_easy_setopt(e, CURLOPT_BUFFERSIZE, kBufferBytes);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.limits.connect.count()));
-    curl_easy_setopt(e, CURLOPT_SERVER_RESPONSE_TIMEOUT,
+    curl_->easy_reset(e);
+    curl_->easy_setopt(e, CURLOPT_ERRORBUFFER, errorBuffer_);
+    curl_->easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_->easy_setopt(e, CURLOPT_PROTOCOLS_STR, "ftp");
+    curl_->easy_setopt(e, CURLOPT_VERBOSE, 1L);
+    curl_->easy_setopt(e, CURLOPT_DEBUGFUNCTION, &CurlFtp::OnDebug);
+    curl_->easy_setopt(e, CURLOPT_DEBUGDATA, this);
+    curl_->easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, &CurlFtp::OnOpenSocket);
+    curl_->easy_setopt(e, CURLOPT_OPENSOCKETDATA, this);
+    curl_->easy_setopt(e, CURLOPT_CLOSESOCKETFUNCTION, &CurlFtp::OnCloseSocket);
+    curl_->easy_setopt(e, CURLOPT_CLOSESOCKETDATA, this);
+    curl_->easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+    curl_->easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &CurlFtp::OnProgress);
+    curl_->easy_setopt(e, CURLOPT_XFERINFODATA, this);
+    curl_->easy_setopt(e, CURLOPT_USERNAME, settings.user.c_str());
+    curl_->easy_setopt(e, CURLOPT_PASSWORD, settings.password.c_str());
+    curl_->easy_setopt(e, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_NONE));
+    curl_->easy_setopt(e, CURLOPT_FTP_USE_EPSV, 0L);
+    curl_->easy_setopt(e, CURLOPT_FTPPORT, settings.passive ? nullptr : "-");
+    curl_->easy_setopt(e, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
+    curl_->easy_setopt(e, CURLOPT_TRANSFERTEXT, settings.binary ? 0L : 1L);
+    curl_->easy_setopt(e, CURLOPT_BUFFERSIZE, kBufferBytes);
+    curl_->easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.limits.connect.count()));
+    curl_->easy_setopt(e, CURLOPT_SERVER_RESPONSE_TIMEOUT,
                      static_cast<long>(std::max<std::int64_t>(1, settings.limits.reply.count())));
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(settings.limits.slowBytesPerSecond));
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(std::max<std::int64_t>(1, settings.limits.slowFor.count())));
+    curl_->easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(settings.limits.slowBytesPerSecond));
+    curl_->easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(std::max<std::int64_t>(1, settings.limits.slowFor.count())));
 }
 
 CURLcode CurlFtp::Perform() {
@@ -239,20 +245,20 @@ CURLcode CurlFtp::Perform() {
     // an error, which the star lets pass.
     curl_slist* quote = nullptr;
     if (!featKnown_) {
-        quote = curl_slist_append(quote, "*FEAT");
-        curl_easy_setopt(easy_, CURLOPT_QUOTE, quote);
+        quote = curl_->slist_append(quote, "*FEAT");
+        curl_->easy_setopt(easy_, CURLOPT_QUOTE, quote);
     }
-    curl_multi_add_handle(multi_, easy_);
+    curl_->multi_add_handle(multi_, easy_);
     CURLcode result = CURLE_OK;
     int running = 1;
     for (;;) {
-        if (curl_multi_perform(multi_, &running) != CURLM_OK) {
+        if (curl_->multi_perform(multi_, &running) != CURLM_OK) {
             result = CURLE_FAILED_INIT;
             break;
         }
         if (running == 0) {
             int left = 0;
-            while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+            while (CURLMsg* message = curl_->multi_info_read(multi_, &left)) {
                 if (message->msg == CURLMSG_DONE) {
                     result = message->data.result;
                 }
@@ -268,11 +274,11 @@ CURLcode CurlFtp::Perform() {
         }
         // A short wait: libcurl sometimes starts the passive data connection only on its next call and
         // sets no timer for it, and a long wait would then count against the server's reply time.
-        curl_multi_poll(multi_, nullptr, 0, kPollMs, nullptr);
+        curl_->multi_poll(multi_, nullptr, 0, kPollMs, nullptr);
     }
-    curl_multi_remove_handle(multi_, easy_);
-    curl_easy_setopt(easy_, CURLOPT_QUOTE, nullptr);
-    curl_slist_free_all(quote);
+    curl_->multi_remove_handle(multi_, easy_);
+    curl_->easy_setopt(easy_, CURLOPT_QUOTE, nullptr);
+    curl_->slist_free_all(quote);
     if (inFeat_) {
         inFeat_ = false;
     }
@@ -282,8 +288,8 @@ CURLcode CurlFtp::Perform() {
 bool CurlFtp::ChangeDir(const Operation& operation) {
     const std::string target = JoinFolder(folder_, operation.path);
     Configure(settings_);
-    curl_easy_setopt(easy_, CURLOPT_URL, FolderUrl(target).c_str());
-    curl_easy_setopt(easy_, CURLOPT_NOBODY, 1L);
+    curl_->easy_setopt(easy_, CURLOPT_URL, FolderUrl(target).c_str());
+    curl_->easy_setopt(easy_, CURLOPT_NOBODY, 1L);
     const CURLcode code = Perform();
     if (code != CURLE_OK) {
         return FailCurl(operation, code, target);
@@ -299,8 +305,8 @@ bool CurlFtp::GetDirListing(const Operation& operation) {
     if (!featKnown_) {
         // Log in (and ask for the features) before the listing command is chosen.
         Configure(settings_);
-        curl_easy_setopt(easy_, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(easy_, CURLOPT_NOBODY, 1L);
+        curl_->easy_setopt(easy_, CURLOPT_URL, url.c_str());
+        curl_->easy_setopt(easy_, CURLOPT_NOBODY, 1L);
         const CURLcode code = Perform();
         if (code != CURLE_OK) {
             return FailCurl(operation, code, target);
@@ -309,11 +315,11 @@ bool CurlFtp::GetDirListing(const Operation& operation) {
     Configure(settings_);
     listing_.clear();
     listingTooLong_ = false;
-    curl_easy_setopt(easy_, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlFtp::OnListingData);
-    curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
+    curl_->easy_setopt(easy_, CURLOPT_URL, url.c_str());
+    curl_->easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlFtp::OnListingData);
+    curl_->easy_setopt(easy_, CURLOPT_WRITEDATA, this);
     if (mlsd_) {
-        curl_easy_setopt(easy_, CURLOPT_CUSTOMREQUEST, "MLSD");
+        curl_->easy_setopt(easy_, CURLOPT_CUSTOMREQUEST, "MLSD");
     }
     const CURLcode code = Perform();
     if (listingTooLong_) {
@@ -348,14 +354,14 @@ bool CurlFtp::GetRemoteFile(const Operation& operation) {
     state_.expected = 0;
     state_.shownPercent = -1;
     Configure(settings_);
-    curl_easy_setopt(easy_, CURLOPT_URL, (FolderUrl(folder_) + Escape(name)).c_str());
-    curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlFtp::OnFileData);
-    curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
+    curl_->easy_setopt(easy_, CURLOPT_URL, (FolderUrl(folder_) + Escape(name)).c_str());
+    curl_->easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlFtp::OnFileData);
+    curl_->easy_setopt(easy_, CURLOPT_WRITEDATA, this);
     CURLcode code = Perform();
     curl_off_t expected = -1;
     curl_off_t received = 0;
-    curl_easy_getinfo(easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected);
-    curl_easy_getinfo(easy_, CURLINFO_SIZE_DOWNLOAD_T, &received);
+    curl_->easy_getinfo(easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected);
+    curl_->easy_getinfo(easy_, CURLINFO_SIZE_DOWNLOAD_T, &received);
     if (code == CURLE_OK && expected >= 0 && expected != received) {
         code = CURLE_PARTIAL_FILE;
     }
@@ -382,14 +388,14 @@ bool CurlFtp::Quit(const Operation& operation) {
     if (controlSocket_ >= 0) {
         // QUIT goes out as a command of a transfer that fetches nothing, so that it and its reply reach the
         // conversation; libcurl's own QUIT at the close would pass unseen. That one then finds the socket shut.
-        curl_slist* quit = curl_slist_append(nullptr, "QUIT");
+        curl_slist* quit = curl_->slist_append(nullptr, "QUIT");
         featKnown_ = true; // the connection ends: no feature question in front of QUIT
         Configure(settings_);
-        curl_easy_setopt(easy_, CURLOPT_URL, FolderUrl(folder_).c_str());
-        curl_easy_setopt(easy_, CURLOPT_NOBODY, 1L);
-        curl_easy_setopt(easy_, CURLOPT_QUOTE, quit);
+        curl_->easy_setopt(easy_, CURLOPT_URL, FolderUrl(folder_).c_str());
+        curl_->easy_setopt(easy_, CURLOPT_NOBODY, 1L);
+        curl_->easy_setopt(easy_, CURLOPT_QUOTE, quit);
         Perform();
-        curl_slist_free_all(quit);
+        curl_->slist_free_all(quit);
         if (controlSocket_ >= 0) {
             ::shutdown(controlSocket_, SHUT_RDWR);
         }

@@ -11,6 +11,8 @@
 
 namespace platform::net::detail {
 
+struct CurlApi;
+
 class CurlFtp {
 public:
     // folder is the current remote folder as the client knows it; it outlives a connection.
@@ -49,6 +51,8 @@ private:
     void Log(std::string_view line) const;
 
     SharedState& state_;
+    const CurlApi* curl_ = nullptr; // null when libcurl could not be loaded; loadError_ then says why
+    std::string loadError_;
     CURLM* multi_ = nullptr;
     CURL* easy_ = nullptr;
     char errorBuffer_[CURL_ERROR_SIZE] = {};
@@ -73,7 +77,7 @@ private:
 };
 
 // The Turkish text of a failed transfer.
-std::string CurlErrorText(CURLcode code, CurlFtp::Phase phase, const ConnectionSettings& settings,
+std::string CurlErrorText(const CurlApi& curl, CURLcode code, CurlFtp::Phase phase, const ConnectionSettings& settings,
                           const std::string& subject, const std::string& lastReply);
 
 } // namespace platform::net::detail

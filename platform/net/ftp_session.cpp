@@ -1,8 +1,7 @@
 #include "platform/net/ftp_session.h"
 
+#include "platform/net/curl_library.h"
 #include "platform/net/ftp_client.h"
-
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <sys/socket.h>
@@ -200,7 +199,7 @@ void FtpSession::Kill() {
             ::shutdown(fd, SHUT_RDWR);
         }
         if (state_->multi) {
-            curl_multi_wakeup(static_cast<CURLM*>(state_->multi));
+            state_->curl->multi_wakeup(state_->multi);
         }
         state_->operationsWaiting.notify_all();
     }

@@ -23,6 +23,8 @@ class NetFTPClientControl;
 
 namespace platform::net::detail {
 
+struct CurlApi;
+
 enum class LogLevel { None, Errors, All };
 
 struct ConnectionSettings {
@@ -71,7 +73,8 @@ struct SharedState {
     bool wakePending = false;
     std::function<void()> wake; // cleared by Kill: the worker never reaches the client afterwards
     std::set<int> sockets;
-    void* multi = nullptr; // the worker's CURLM, for its wake-up
+    void* multi = nullptr;         // the worker's CURLM, for its wake-up
+    const CurlApi* curl = nullptr; // the library of multi
     std::atomic<std::int64_t> received{0};
     std::atomic<std::int64_t> expected{0};
     std::atomic<int> shownPercent{-1};

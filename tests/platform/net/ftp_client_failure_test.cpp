@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <filesystem>
 
+#include "platform/net/curl_library_name.h"
 #include "support/temp_folder.h"
 
 namespace tavlo::test {
@@ -91,6 +92,65 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"StalledTransfer", {"stall", "ROOT", kUser, kPassword, "1000"}, kFtpTestPassword, "/_Prg",
                     "BUYUK.DAT", "GetRemoteFile", "1 saniye boyunca saniyede 1024 bayttan yavaş kaldı"}),
     [](const ::testing::TestParamInfo<FailureCase>& caseInfo) { return std::string(caseInfo.param.name); });
+
+// libcurl is loaded at the first connection. A library that is missing, or that lacks one of libcurl's
+// functions, ends the operation as a failed connection does, with the library and the loader's reason in
+// the text; nothing is connected or written, QUIT still completes, and the next client loads libcurl itself.
+struct LibraryCase {
+    const char* name;
+    const char* library;
+    std::vector<const char*> texts;
+};
+
+void PrintTo(const LibraryCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FtpLibraryFailureTest : public ::testing::TestWithParam<LibraryCase> {};
+
+TEST_P(FtpLibraryFailureTest, EndsThroughErrorTrapAndTheRealLibraryStillServes) {
+    const LibraryCase& c = GetParam();
+    TempFolder remote("tavlo-ftp-remote");
+    TempFolder local("tavlo-ftp-local");
+    remote.WriteFile("_Prg/A.DAT", "a");
+    std::unique_ptr<FtpServer> server = FtpServer::Real(remote.path().string());
+    ASSERT_TRUE(server->Started());
+    {
+        const platform::net::detail::ScopedCurlLibraryName library(c.library);
+        RecordingClient client(server->HostAndPort());
+        client.GetRemoteFile("A.DAT", local / "A.DAT");
+        ASSERT_TRUE(client.RunUntil([&] { return !client.record.errors.empty() && !client.Busy(); }, 5000));
+        ASSERT_EQ(client.record.errors.size(), 1u) << client.record.Joined();
+        EXPECT_EQ(client.record.errors[0].first, "GetRemoteFile");
+        for (const char* text : c.texts) {
+            EXPECT_NE(client.record.errors[0].second.find(text), std::string::npos)
+                << text << " in " << client.record.errors[0].second;
+        }
+        EXPECT_EQ(client.record.lines.size(), 1u) << "nothing but the error: " << client.record.Joined();
+        EXPECT_TRUE(std::filesystem::is_empty(local.path()));
+        client.Quit();
+        ASSERT_TRUE(client.RunUntil([&] { return !client.record.done.empty(); }, 5000)) << client.record.Joined();
+        EXPECT_EQ(client.record.done, std::vector<std::string>{"quit"});
+        EXPECT_EQ(client.record.errors.size(), 1u) << client.record.Joined();
+    }
+    RecordingClient client(server->HostAndPort());
+    client.ChangeDir("/_Prg");
+    client.GetRemoteFile("A.DAT", local / "A.DAT");
+    ASSERT_TRUE(client.RunUntilDone(2)) << client.record.Joined();
+    EXPECT_TRUE(client.record.errors.empty()) << client.record.Joined();
+    EXPECT_TRUE(std::filesystem::exists(local / "A.DAT"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Libraries, FtpLibraryFailureTest,
+    ::testing::Values(LibraryCase{"Missing",
+                                  "libtavlo-yok.so.4",
+                                  {"FTP kitaplığı yüklenemedi (libtavlo-yok.so.4): ", "cannot open shared object"}},
+                      LibraryCase{"WithoutCurlFunctions",
+                                  "libz.so.1",
+                                  {"FTP kitaplığında (libz.so.1) curl_global_init işlevi bulunamadı: ",
+                                   "undefined symbol: curl_global_init"}}),
+    [](const ::testing::TestParamInfo<LibraryCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 // Names that would leave the target folder, or that name no file, are refused before anything is written.
 TEST(FtpClientNames, NamesThatAreNoPlainFileNameAreRefused) {
