@@ -4,6 +4,7 @@
 #include "core/data/file_managers.h"
 #include "core/data/globals.h"
 #include "platform/clock/clock.h"
+#include "platform/net/curl_library_name.h"
 #include "platform/os/paths.h"
 #include "platform/settings/deployment.h"
 #include "platform/settings/ini_file.h"
@@ -234,6 +235,22 @@ TEST_F(UpdaterWindowTest, RefusedConnectionEndsTheRun) {
     ASSERT_EQ(answerer.Shown().size(), 1u);
     ASSERT_EQ(LogTexts().size(), 1u);
     EXPECT_EQ(LogTexts()[0].rfind("===== Hata: (", 0), 0u);
+}
+
+// Without libcurl the run ends as after a refused connection, and the user reads which library is missing.
+TEST_F(UpdaterWindowTest, MissingFtpLibraryEndsTheRun) {
+    const platform::net::detail::ScopedCurlLibraryName library("libtavlo-yok.so.4");
+    Serve();
+    ModalAnswerer answerer;
+    updater::UpdaterWindow window;
+    Run(window);
+    ASSERT_EQ(answerer.Shown().size(), 1u);
+    const std::string shown = answerer.First().text;
+    EXPECT_EQ(shown.rfind("Güncelleme işleminde hata oluştu.\nFTP kitaplığı yüklenemedi (libtavlo-yok.so.4): ", 0), 0u)
+        << shown;
+    ASSERT_EQ(LogTexts().size(), 1u);
+    EXPECT_EQ(LogTexts()[0].rfind("===== Hata: (", 0), 0u) << LogTexts()[0];
+    EXPECT_NE(LogTexts()[0].find("libtavlo-yok.so.4"), std::string::npos) << LogTexts()[0];
 }
 
 // A download the server refuses ends the run, and the register record written for it is put back, so the
