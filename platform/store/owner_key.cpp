@@ -1,9 +1,10 @@
 #include "platform/store/owner_key.h"
+#include "platform/store/pbkdf2_sha256.h"
 
 #include <openssl/crypto.h>
-#include <openssl/evp.h>
 
 #include <future>
+#include <span>
 #include <map>
 #include <mutex>
 
@@ -18,8 +19,7 @@ constexpr int kKeyBytes = 32;
 
 std::string Derive(const std::string& ownerName) {
     unsigned char key[kKeyBytes];
-    if (PKCS5_PBKDF2_HMAC(ownerName.data(), static_cast<int>(ownerName.size()), kSalt, sizeof kSalt - 1, kIterations,
-                          EVP_sha256(), kKeyBytes, key) != 1) {
+    if (!Pbkdf2HmacSha256(ownerName, std::span(kSalt, sizeof kSalt - 1), kIterations, key)) {
         return {};
     }
     static const char digits[] = "0123456789ABCDEF";
