@@ -70,28 +70,40 @@ void AddName(platform::store::FileManager& file, const std::string& name) {
     file.TryAdd();
 }
 
+// The value of one name in the open file, adding the name when it has no record.
+std::string LookUp(platform::store::FileManager& file, std::string_view nameIn) {
+    std::string result;
+    const std::string name = platform::text::CutChars(nameIn, kNameChars);
+    if (FindValue(file, name, result)) {
+        RemoveAll(result, '\t');
+        RemoveAll(result, '\n');
+        RemoveAll(result, '\r');
+    } else {
+        AddName(file, name);
+    }
+    return result;
+}
+
 } // namespace
 
-std::string GetParameter(std::string_view nameIn) {
-    std::string result;
+std::vector<std::string> GetParameters(const std::vector<std::string>& names) {
+    std::vector<std::string> results(names.size());
     platform::store::FileManager* file = Access_Parametreler;
     if (!file)
-        return result;
-    const std::string name = platform::text::CutChars(nameIn, kNameChars);
-    // The open counts, so a window that holds the file open keeps it open after the lookup. A failed open
+        return results;
+    // The open counts, so a window that holds the file open keeps it open after the lookups. A failed open
     // has ended the program already; should the error manager return, nothing is read or written.
     file->EnsureOpen(platform::store::kEnsureInitOnly);
     const bool counted = file->OpenFile() == kNoError;
     if (counted && file->EnsureOpen(2) == kLevelBenign) {
-        if (FindValue(*file, name, result)) {
-            RemoveAll(result, '\t');
-            RemoveAll(result, '\n');
-            RemoveAll(result, '\r');
-        } else {
-            AddName(*file, name);
-        }
+        for (std::size_t i = 0; i < names.size(); ++i)
+            results[i] = LookUp(*file, names[i]);
     }
     if (counted)
         file->CloseFile();
-    return result;
+    return results;
+}
+
+std::string GetParameter(std::string_view name) {
+    return GetParameters({std::string(name)}).front();
 }

@@ -33,10 +33,13 @@ std::optional<CustomCommand> ParseCustomCommand(std::string_view value) {
 }
 
 std::vector<CustomCommand> BuildCustomCommands() {
-    std::vector<CustomCommand> commands;
+    std::vector<std::string> names;
     for (int n = 1; n <= kCustomParameters; ++n) {
-        const std::string name = std::string(parameter_names::OzelMenu) + std::to_string(n);
-        if (auto command = ParseCustomCommand(GetParameter(name))) {
+        names.push_back(std::string(parameter_names::OzelMenu) + std::to_string(n));
+    }
+    std::vector<CustomCommand> commands;
+    for (const std::string& value : GetParameters(names)) {
+        if (auto command = ParseCustomCommand(value)) {
             commands.push_back(std::move(*command));
         }
     }

@@ -164,6 +164,20 @@ TEST_F(ParameterTest, AnswerDoesNotDependOnEarlierLookups) {
     EXPECT_EQ(AllRecords().size(), 4u);
 }
 
+// Several names through one open answer what one lookup per name answers, in the names' order; a new name
+// asked twice is added once, and a name cut to fifty characters meets its record.
+TEST_F(ParameterTest, SeveralNamesAnswerAsSingleLookupsDo) {
+    Seed({{"A", "", "", {}, {}, "bir", ""}, {"B", "", "", {}, -1, "iki", ""}, {"C", "", "", {}, {}, "ü\tç", ""},
+          {std::string(50, 'K'), "", "", {}, {}, "uzun", ""}});
+    const std::vector<std::string> names = {"C", "Yeni", "A", "B", "Yeni", std::string(50, 'K') + "FAZLA", "A"};
+
+    EXPECT_EQ(GetParameters(names), (std::vector<std::string>{"üç", "", "bir", "", "", "uzun", "bir"}));
+    EXPECT_EQ(RecordsNamed("Yeni").size(), 1u);
+    EXPECT_EQ(AllRecords().size(), 5u);
+    EXPECT_FALSE(Access_Parametreler->IsOpen());
+    EXPECT_TRUE(GetParameters({}).empty());
+}
+
 // The lookup counts its own open, so a parameter list that holds the file keeps it open afterwards.
 TEST_F(ParameterTest, FileHeldOpenByAWindowStaysOpen) {
     Seed({{"A", "", "", {}, {}, "bir", ""}});

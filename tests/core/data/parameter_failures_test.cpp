@@ -98,6 +98,22 @@ TEST_P(BadFileTest, OpenFailsWithTheStoresTextAndLeavesTheFileAlone) {
     EXPECT_FALSE(Access_Parametreler->IsOpen());
 }
 
+// Several names at once try the file once: one message, one ending, every answer empty.
+TEST_P(BadFileTest, SeveralNamesShowTheMessageOnce) {
+    GetParam().make(*this, FilePath());
+    const std::string before = tavlo::test::ReadText(FilePath());
+    errors.messages.clear();
+    expectMessages = true;
+
+    EXPECT_EQ(GetParameters({"A", "B", "Yeni"}), (std::vector<std::string>{"", "", ""}));
+
+    ASSERT_EQ(errors.messages.size(), 1u);
+    EXPECT_EQ(errors.messages.front().title, "Tablo Erişim Hatası");
+    EXPECT_EQ(errors.endings, std::vector<int>{1});
+    EXPECT_EQ(tavlo::test::ReadText(FilePath()), before);
+    EXPECT_FALSE(Access_Parametreler->IsOpen());
+}
+
 INSTANTIATE_TEST_SUITE_P(BadFiles, BadFileTest, ::testing::ValuesIn(kBadFiles),
                          [](const auto& test) { return std::string(test.param.title); });
 
