@@ -2,10 +2,12 @@
 #include "platform/store/pbkdf2_sha256.h"
 
 #include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
 
 #include <future>
-#include <span>
 #include <map>
+#include <span>
 #include <mutex>
 
 namespace platform::store {
@@ -32,6 +34,27 @@ std::string Derive(const std::string& ownerName) {
     return out + "'";
 }
 
+// The engine's first read of a file fetches the cipher, the digest and the MAC it encrypts and signs pages
+// with (its defaults: AES-256-CBC, HMAC-SHA512) and seeds the random generator for its IVs; that takes
+// milliseconds, spent while the first window waits. Fetched here once, they come from the crypto library's
+// cache at the first open.
+void FetchEngineAlgorithms() {
+    EVP_CIPHER_free(EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr));
+    EVP_MD_free(EVP_MD_fetch(nullptr, "SHA512", nullptr));
+    EVP_MAC_free(EVP_MAC_fetch(nullptr, "HMAC", nullptr));
+    unsigned char seed[1];
+    RAND_bytes(seed, sizeof seed);
+    OPENSSL_cleanse(seed, sizeof seed);
+}
+
+// The derivation started ahead of the first open, on its own thread, which then also readies the engine's
+// algorithms.
+std::string DeriveAhead(const std::string& ownerName) {
+    std::string key = Derive(ownerName);
+    FetchEngineAlgorithms();
+    return key;
+}
+
 } // namespace
 
 namespace {
@@ -48,13 +71,14 @@ std::map<std::string, PendingKey>& Keys() {
     return keys;
 }
 
-PendingKey KeyOf(const std::string& ownerName, std::launch how) {
+PendingKey KeyOf(const std::string& ownerName, bool ahead) {
     std::lock_guard guard(KeysLock());
     auto found = Keys().find(ownerName);
     if (found != Keys().end()) {
         return found->second;
     }
-    PendingKey key = std::async(how, Derive, ownerName).share();
+    PendingKey key = ahead ? std::async(std::launch::async, DeriveAhead, ownerName).share()
+                           : std::async(std::launch::deferred, Derive, ownerName).share();
     Keys().emplace(ownerName, key);
     return key;
 }
@@ -62,11 +86,11 @@ PendingKey KeyOf(const std::string& ownerName, std::launch how) {
 } // namespace
 
 void StartKeyForOwner(const std::string& ownerName) {
-    KeyOf(ownerName, std::launch::async);
+    KeyOf(ownerName, true);
 }
 
 std::string RawKeyForOwner(const std::string& ownerName) {
-    std::string key = KeyOf(ownerName, std::launch::deferred).get();
+    std::string key = KeyOf(ownerName, false).get();
     if (key.empty()) {
         // A failed derivation is not kept: the next open tries again.
         std::lock_guard guard(KeysLock());

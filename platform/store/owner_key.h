@@ -10,7 +10,8 @@ namespace platform::store {
 std::string RawKeyForOwner(const std::string& ownerName);
 
 // Starts the derivation for an owner name on a thread of its own, so that it runs while the program is still
-// starting; RawKeyForOwner then waits for it instead of deriving again.
+// starting; RawKeyForOwner then waits for it instead of deriving again. That thread also readies the crypto
+// library's algorithms that the first open of a file would otherwise fetch.
 void StartKeyForOwner(const std::string& ownerName);
 
 } // namespace platform::store
