@@ -5,6 +5,7 @@
 #include "core/windows/main_window.h"
 #include "main_window_start.h"
 #include "platform/ui/browse_list.h"
+#include "platform/ui/font_configuration.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -47,7 +48,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     StartKeyAsTheConsoleDoes();
+    // The font configuration loads while the application object starts, as in the console's own start.
+    platform::ui::StartFontConfiguration();
     QApplication application(argc, argv);
+    platform::ui::AwaitFontConfiguration();
     // The settings file belongs to the folder the console runs in.
     std::filesystem::current_path(argv[1]);
     StartConsoleForBenchmark();
