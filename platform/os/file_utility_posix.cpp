@@ -2,8 +2,9 @@
 // step by a complete file.
 
 #include "platform/os/file_utility.h"
-#include "platform/os/file_replace.h"
 
+#include "platform/os/file_descriptor.h"
+#include "platform/os/file_replace.h"
 #include "platform/os/paths.h"
 
 #include <cerrno>
@@ -33,23 +34,6 @@ FileResult LastFailure() {
 bool StatPath(std::string_view path, struct stat& st) {
     return ::stat(ToNative(path).c_str(), &st) == 0;
 }
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
 
 bool WriteAll(int fd, const char* data, std::size_t size) {
     while (size > 0) {

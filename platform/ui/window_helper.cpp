@@ -1,13 +1,16 @@
 #include "platform/ui/window_helper.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QPointer>
 #include <QWidget>
+#include <memory>
 
 #include "platform/os/paths.h"
 #include "platform/ui/qt_text.h"
+#include "platform/ui/running_copy_channel.h"
 #include "platform/ui/session_end.h"
 #include "platform/ui/window_controller.h"
 
@@ -16,10 +19,9 @@ namespace {
 
 constexpr int kConnectWaitMs = 1000;
 constexpr int kAnswerWaitMs = 3000;
-const QByteArray kRestoreRequest = "restore\n";
-const QByteArray kRestoredAnswer = "restored\n";
 
-QLocalServer* listener = nullptr; // lives as long as the application: later starts find this copy through it
+// Lives as long as the application: later starts find this copy through it.
+QPointer<ChannelListener> listener;
 
 void RestoreWindows() {
     for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -31,34 +33,6 @@ void RestoreWindows() {
         window->raise();
         window->activateWindow();
     }
-}
-
-void Serve(QLocalSocket* socket) {
-    QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket] {
-        if (!socket->readAll().contains(kRestoreRequest.trimmed())) {
-            return;
-        }
-        RestoreWindows();
-        socket->write(kRestoredAnswer);
-        socket->flush();
-        socket->disconnectFromServer();
-    });
-    QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-}
-
-void Listen(const QString& name) {
-    listener = new QLocalServer(qApp);
-    listener->setSocketOptions(QLocalServer::UserAccessOption); // no other user may reach this copy
-    if (!listener->listen(name)) {
-        // A copy that ended without closing its channel leaves the name behind.
-        QLocalServer::removeServer(name);
-        listener->listen(name);
-    }
-    QObject::connect(listener, &QLocalServer::newConnection, listener, [] {
-        while (QLocalSocket* socket = listener->nextPendingConnection()) {
-            Serve(socket);
-        }
-    });
 }
 
 std::string Sanitised(std::string_view text) {
@@ -81,19 +55,31 @@ bool WindowHelper::ActivateRunningInstance(std::string_view programName) {
     const QString file = programName.empty() ? QFileInfo(QCoreApplication::applicationFilePath()).fileName()
                                              : QFileInfo(ToQ(programName)).fileName();
     const QString name = ToQ(ChannelName(platform::os::UserName(), file.toStdString()));
-    if (listener != nullptr && listener->serverName() == name) {
+    const std::string path = QFile::encodeName(QDir::tempPath() + QLatin1Char('/') + name).toStdString();
+    if (listener != nullptr && listener->Path() == path) {
         return false; // this process is the copy that others find
     }
-    QLocalSocket socket;
-    socket.connectToServer(name);
-    if (socket.waitForConnected(kConnectWaitMs)) {
-        socket.write(kRestoreRequest);
-        socket.flush();
-        // The other copy runs even when it is too busy to answer in time.
-        socket.waitForReadyRead(kAnswerWaitMs);
-        return true;
+    // A copy that starts at the same moment may take the name between the knock and the listen: then it is
+    // the one to find.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        switch (KnockAtChannel(path, kConnectWaitMs, kAnswerWaitMs)) {
+        case Knock::CopyRuns:
+            return true;
+        case Knock::Occupied:
+            return false; // this copy runs, though later starts cannot find it
+        case Knock::NoCopy:
+            break;
+        }
+        bool nameTaken = false;
+        if (std::unique_ptr<ChannelListener> made = ChannelListener::Listen(path, RestoreWindows, nameTaken)) {
+            made->setParent(qApp);
+            listener = made.release();
+            return false;
+        }
+        if (!nameTaken) {
+            return false;
+        }
     }
-    Listen(name);
     return false;
 }
 

@@ -1,10 +1,10 @@
 // A file system that takes no more writes: a full disk and a read-only file system are named as what they
 // are, never taken for a lock held by another process, and a failed create leaves nothing behind.
 
-#include "child_answer.h"
 #include "platform/store/store_error.h"
 #include "platform/store/store_open.h"
 #include "store_test_support.h"
+#include "support/child_answer.h"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +88,7 @@ struct ChildAnswer {
 // alone. Needs no privileges beyond what a user namespace gives; where the system allows neither, the
 // answer says why.
 ChildAnswer OnSmallFileSystem(const fs::path& folder, const std::function<std::string()>& body) {
-    const std::string answer = AnswerOfChild([&] {
+    const std::string answer = tavlo::test::AnswerOfChild([&] {
         if (std::string problem = EnterOwnMountNamespace(); !problem.empty()) {
             return "skip " + problem;
         }

@@ -1,9 +1,9 @@
 // A file the user may read but not write, or one marked read-only: the notice, then a read-only open whose
 // reads work and whose writes are refused. A file the user may not even read ends the program after the same notice.
 
-#include "child_answer.h"
 #include "platform/store/store_error.h"
 #include "store_test_support.h"
+#include "support/child_answer.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ std::string OpenWithoutPrivileges(const std::string& path) {
     if (geteuid() != 0) {
         return OpenAsUser(path);
     }
-    return AnswerOfChild(
+    return tavlo::test::AnswerOfChild(
         [&] { return setgid(kNobody) == 0 && setuid(kNobody) == 0 ? OpenAsUser(path) : std::string("setuid failed"); });
 }
 

@@ -1,49 +1,15 @@
 // The running-copy check with real processes: a second start of the same program file finds the first and
 // makes it restore its window; a program file of another name runs on its own.
-#include <QDir>
-#include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "platform/ui/window_helper.h"
+#include "running_copy_process.h"
 
 namespace ui_test {
 namespace {
 
-constexpr int kWaitMs = 20000;
-
-struct Probe {
-    explicit Probe(const QString& program) {
-        process.setProgram(program);
-        process.start();
-    }
-    ~Probe() {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(kWaitMs);
-        }
-    }
-    bool WaitForLine(const QByteArray& line) {
-        while (!seen.contains(line)) {
-            if (!process.waitForReadyRead(kWaitMs)) {
-                return false;
-            }
-            seen += process.readAllStandardOutput();
-        }
-        return true;
-    }
-    QProcess process;
-    QByteArray seen;
-};
-
-// A copy of the probe under another file name, in a folder of its own.
-QString CopyAs(const QTemporaryDir& folder, const QString& name) {
-    const QString target = folder.filePath(name);
-    QFile::copy(QStringLiteral(RUNNING_COPY_PROBE), target);
-    QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::ExeOwner);
-    return target;
-}
+constexpr int kWaitMs = kProbeWaitMs;
 
 TEST(RunningCopy, ASecondStartFindsTheFirstAndRestoresItsWindow) {
     QTemporaryDir folder;

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-namespace store_test {
+namespace tavlo::test {
 
 // The text the body answered in a forked child; "" when the child gave none.
 inline std::string AnswerOfChild(const std::function<std::string()>& body) {
@@ -36,4 +36,4 @@ inline std::string AnswerOfChild(const std::function<std::string()>& body) {
     return answer;
 }
 
-} // namespace store_test
+} // namespace tavlo::test
