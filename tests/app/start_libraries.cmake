@@ -1,11 +1,13 @@
 # The shared libraries the console must not list for the dynamic loader: each is opened by the part that
-# needs it, when it is first used, so that the start to the first window does not map it and what it
-# pulls in. Keep the list here, one library a line with the part that loads it.
+# needs it, when it is first used, or not used at all, so that the start to the first window does not map
+# it and what it pulls in. Keep the list here, one library a line with the part that loads it or why none
+# does.
 #   cmake -DREADELF=<readelf> -DPROGRAM=<executable> -P start_libraries.cmake
 cmake_minimum_required(VERSION 3.25)
 
 set(not_at_start
-    libcurl.so.4 # the updater's FTP client, at its first connection
+    libcurl.so.4       # the updater's FTP client, at its first connection
+    libQt6Network.so.6 # none: the running-copy check speaks over a Unix-domain socket of its own
 )
 
 execute_process(COMMAND "${READELF}" -d "${PROGRAM}" OUTPUT_VARIABLE dynamic ERROR_VARIABLE error
