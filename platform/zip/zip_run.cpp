@@ -88,9 +88,15 @@ bool SetComments(zip_t* archive, const ZipJob& job, const std::vector<zip_uint64
     });
 }
 
+// The system's error number behind the library's last error on the archive, 0 when it has none.
+int SystemErrorOf(zip_t* archive) {
+    zip_error_t* error = zip_get_error(archive);
+    return zip_error_system_type(error) == ZIP_ET_SYS ? zip_error_code_system(error) : 0;
+}
+
 // Writes the entries into the archive at path (created when missing); the indices of the entries added.
 bool WriteArchive(const std::string& path, const ZipJob& job, const std::vector<ZipEntry>& entries,
-                  RunProgress& progress, std::vector<zip_uint64_t>& added, std::string& error) {
+                  RunProgress& progress, std::vector<zip_uint64_t>& added, std::string& error, int& systemError) {
     int code = 0;
     zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_CHECKCONS, &code);
     if (archive == nullptr) {
@@ -117,6 +123,7 @@ bool WriteArchive(const std::string& path, const ZipJob& job, const std::vector<
     if (ok && zip_close(archive) == 0)
         return true;
     error = why.empty() ? std::string(zip_strerror(archive)) : why;
+    systemError = SystemErrorOf(archive);
     compressor.Stop();
     zip_discard(archive);
     return false;
@@ -148,7 +155,8 @@ void RemovePartials(const std::string& archive) {
 
 } // namespace
 
-bool RunZip(const ZipJob& job, RunProgress& progress, std::string& error) {
+bool RunZip(const ZipJob& job, RunProgress& progress, std::string& error, int& systemError) {
+    systemError = 0;
     std::vector<ZipEntry> entries;
     if (!ListEntries(job.folder, job.prefix, entries, error))
         return false;
@@ -162,6 +170,7 @@ bool RunZip(const ZipJob& job, RunProgress& progress, std::string& error) {
     RemovePartials(job.archive);
     if (existed && !fs::copy_file(job.archive, partial, ec)) {
         error = job.archive + ": " + ec.message();
+        systemError = ec.value();
         fs::remove(partial, ec);
         return false;
     }
@@ -169,12 +178,13 @@ bool RunZip(const ZipJob& job, RunProgress& progress, std::string& error) {
     for (const ZipEntry& entry : entries)
         names.push_back(entry.name);
     std::vector<zip_uint64_t> added;
-    bool ok = WriteArchive(partial, job, entries, progress, added, error) &&
+    bool ok = WriteArchive(partial, job, entries, progress, added, error, systemError) &&
               VerifyArchive(partial, names, job.password, Threads(), error);
     if (ok) {
         fs::rename(partial, job.archive, ec);
         if (ec) {
             error = job.archive + ": " + ec.message();
+            systemError = ec.value();
             ok = false;
         }
     }

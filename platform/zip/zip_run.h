@@ -25,8 +25,10 @@ struct ZipJob {
 
 // Adds the folder's files and sub-folders to the archive, keeping what it held. The archive is written
 // under a temporary name beside it, read back whole, and only then takes its own name, so a run that fails
-// or is killed leaves the archive as it was. False, with the reason in error, when anything fails.
-bool RunZip(const ZipJob& job, RunProgress& progress, std::string& error);
+// or is killed leaves the archive as it was. False, with the reason in error, when anything fails; where
+// the archive could not be written, systemError receives the system's error number behind it (ENOSPC for a
+// full disk, EROFS for a read-only one), else 0.
+bool RunZip(const ZipJob& job, RunProgress& progress, std::string& error, int& systemError);
 
 // The name the run writes under before the archive is checked.
 std::string PartialArchiveName(const std::string& archive);

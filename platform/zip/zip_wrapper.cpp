@@ -63,6 +63,7 @@ void ZipWrapper::SetPassword(std::string_view password) {
 int ZipWrapper::Zip(std::string_view archive, std::string_view folder) {
     flags_ |= kRunFlag;
     error_.clear();
+    systemError_ = 0;
     ZipJob job;
     job.archive = platform::os::ToNative(archive);
     job.folder = platform::os::ToNative(folder);
@@ -76,7 +77,7 @@ int ZipWrapper::Zip(std::string_view archive, std::string_view folder) {
     std::atomic<bool> done{false};
     bool ok = false;
     std::thread run([&] {
-        ok = RunZip(job, progress, error_);
+        ok = RunZip(job, progress, error_, systemError_);
         done = true;
     });
     // The calling thread stays with the view, so a window keeps painting while the run works.

@@ -51,6 +51,9 @@ public:
     std::uint32_t Flags() const { return flags_; }
     const std::string& ArchiveName() const { return archive_; }
     const std::string& LastError() const { return error_; }
+    // The system's error number behind a run that could not write the archive (ENOSPC for a full disk,
+    // EROFS for a read-only one); 0 after a run that did not fail that way.
+    int LastSystemError() const { return systemError_; }
 
 private:
     ZipProgressView* view_ = nullptr;
@@ -63,6 +66,7 @@ private:
     std::string password_;
     std::uint32_t flags_ = 0;
     std::string error_;
+    int systemError_ = 0;
 };
 
 } // namespace platform::zip

@@ -2,11 +2,15 @@
 
 #include "platform/os/process.h"
 #include "platform/zip/zip_run.h"
+#include "support/small_file_system.h"
 #include "zip_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <set>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -140,7 +144,9 @@ TEST_F(ZipWrapperTest, LargeFilesAndManySmallOnesTogether) {
     job.password = kPassword;
     job.wholeFileLimit = 100'000;
     RunProgress progress(0);
-    ASSERT_TRUE(RunZip(job, progress, error)) << error;
+    int systemError = -1;
+    ASSERT_TRUE(RunZip(job, progress, error, systemError)) << error;
+    EXPECT_EQ(systemError, 0);
 
     EXPECT_TRUE(SevenZip({"t", "-p" + kPassword, archive}).has_value());
     EXPECT_EQ(Extracted(kPassword), files);
@@ -217,15 +223,17 @@ TEST_F(ZipWrapperTest, FailedRunsLeaveTheArchiveAsItWas) {
         const char* what;
         std::string folder;
         std::string archivePath;
+        int systemError; // what the destination answered; a folder that cannot be read is no fault of it
     } cases[] = {
-        {"a folder that is not there", tree / "YOK", archive},
-        {"a link that leads nowhere", tree / "BAD", archive},
-        {"an archive in a folder that is not there", tree / "ABC/FENTAL/2024", tree / "yok/yedek.zip"},
+        {"a folder that is not there", tree / "YOK", archive, 0},
+        {"a link that leads nowhere", tree / "BAD", archive, 0},
+        {"an archive in a folder that is not there", tree / "ABC/FENTAL/2024", tree / "yok/yedek.zip", ENOENT},
     };
     for (const auto& c : cases) {
         ZipWrapper zip;
         EXPECT_EQ(zip.Zip(c.archivePath, c.folder), kZipFailed) << c.what;
         EXPECT_FALSE(zip.LastError().empty()) << c.what;
+        EXPECT_EQ(zip.LastSystemError(), c.systemError) << c.what << ": " << zip.LastError();
         EXPECT_EQ(ReadText(archive), before) << c.what;
     }
     // Nothing half-written is left beside the archive.
@@ -259,6 +267,65 @@ TEST_F(ZipWrapperTest, KilledRunLeavesThePreviousArchiveWhole) {
     ASSERT_EQ(Run(tree / "BIG", "BIG/", kPassword), kZipOk) << error;
     EXPECT_EQ(std::distance(fs::directory_iterator(tree / "arsiv"), fs::directory_iterator()), 1);
     EXPECT_TRUE(SevenZip({"t", "-p" + kPassword, archive}).has_value());
+}
+
+// An archive folder on a disk that takes no more writes: the run fails with the system's reason, the archive
+// it had stays byte for byte and readable, and nothing half-written is left beside it.
+TEST_F(ZipWrapperTest, DiskThatTakesNoMoreWritesLeavesTheArchiveAsItWas) {
+    const fs::path disk = tree / "arsiv";
+    TAVLO_SKIP_WITHOUT_SMALL_FILE_SYSTEMS(disk);
+    WriteYearFolder(tree, "ABC/FENTAL/2023");
+    WriteYearFolder(tree, "ABC/FENTAL/2024");
+    const struct {
+        const char* what;
+        bool readOnly;
+        bool earlierArchive;
+        int systemError;
+    } cases[] = {
+        {"full, adding to an archive", false, true, ENOSPC},
+        {"full, a first archive", false, false, ENOSPC},
+        {"read-only, adding to an archive", true, true, EROFS},
+        {"read-only, a first archive", true, false, EROFS},
+    };
+    for (const auto& c : cases) {
+        const ChildAnswer answer = OnSmallFileSystem(disk, [&] {
+            std::ostringstream out;
+            std::string before;
+            if (c.earlierArchive) {
+                if (Run(tree / "ABC/FENTAL/2023", "ABC/FENTAL/2023/") != kZipOk)
+                    return "the earlier archive failed: " + error;
+                before = ReadText(archive);
+            }
+            if (c.readOnly) {
+                if (std::string problem = RemountReadOnly(disk); !problem.empty())
+                    return problem;
+            } else {
+                FillUp(disk);
+            }
+            out << "result=" << Run(tree / "ABC/FENTAL/2024", "ABC/FENTAL/2024/");
+            ZipWrapper zip;
+            out << " system=" << zip.Zip(archive, tree / "ABC/FENTAL/2024") << "/" << zip.LastSystemError();
+            out << " error=" << (error.empty() ? "none" : "given");
+            if (c.earlierArchive)
+                out << " archive=" << (ReadText(archive) == before ? "same" : "changed")
+                    << (SevenZip({"t", archive}).has_value() ? " readable" : " unreadable");
+            out << " files:";
+            std::set<std::string> names;
+            for (const auto& entry : fs::directory_iterator(disk))
+                names.insert(entry.path().filename().string());
+            for (const std::string& name : names)
+                out << " " << name;
+            return out.str();
+        });
+        ASSERT_TRUE(answer.ran) << answer.text;
+        std::string files = c.earlierArchive ? " yedek_ABC.zip" : "";
+        if (!c.readOnly)
+            files = " " + std::string(kFiller) + files;
+        EXPECT_EQ(answer.text, "result=" + std::to_string(kZipFailed) + " system=" + std::to_string(kZipFailed) + "/" +
+                                   std::to_string(c.systemError) + " error=given" +
+                                   (c.earlierArchive ? " archive=same readable" : "") + " files:" + files)
+            << c.what;
+    }
 }
 
 } // namespace
