@@ -13,6 +13,7 @@
 #include <QLocale>
 #include <QTime>
 
+#include <cerrno>
 #include <filesystem>
 
 std::string BackupArchiveComment(std::string_view folder) {
@@ -36,7 +37,26 @@ std::string BackupEntryPrefix(std::string_view folder) {
     return prefix == "./" ? std::string() : prefix;
 }
 
+namespace {
+
+// The failure's message: its number, and where the disk took no more writes that reason with the folder
+// whose data did not land, so that a full or read-only backup disk is not mistaken for a fault of the data.
+std::string FailureText(std::int32_t result, int systemError, std::string_view folder) {
+    std::string text = "Hata Oluştu: " + std::to_string(result);
+    const char* cause = nullptr;
+    if (systemError == ENOSPC || systemError == EDQUOT)
+        cause = "Yedekleme diskinde yer kalmadı, klasör yedeklenemedi. Lütfen kontrol ediniz.";
+    else if (systemError == EROFS)
+        cause = "Yedekleme diski salt okunur, klasör yedeklenemedi. Lütfen kontrol ediniz.";
+    if (cause != nullptr)
+        text += "|" + std::string(cause) + "|\"" + std::string(folder) + "\"";
+    return text;
+}
+
+} // namespace
+
 void BackupFolder(std::string_view zipName, std::string_view folder, std::string_view password, std::int32_t& result) {
+    int systemError = 0;
     {
         BackupWindow window(zipName);
         window.Open();
@@ -56,9 +76,10 @@ void BackupFolder(std::string_view zipName, std::string_view folder, std::string
         if (!platform::text::Clip(password).empty())
             zip.SetPassword(password);
         result = zip.Zip(zipName, folder);
+        systemError = zip.LastSystemError();
         zip.Kill();
         platform::ui::SetDefaultCursor();
     }
     if (result != 0)
-        platform::ui::ShowMessage("Hata Oluştu: " + std::to_string(result), "", platform::ui::MessageIcon::None);
+        platform::ui::ShowMessage(FailureText(result, systemError, folder), "", platform::ui::MessageIcon::None);
 }

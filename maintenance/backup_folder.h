@@ -6,7 +6,8 @@
 
 // Zips every file of folder, its sub-folders included, into the archive zipName, with the password when it
 // is not blank, while the backup window shows the progress. result receives 0, or the error number that has
-// then been shown ("Hata Oluştu: 3"). The entries are named from the program folder down, so the year
+// then been shown ("Hata Oluştu: 3", followed by the reason and the folder when the backup disk is full or
+// read-only). The entries are named from the program folder down, so the year
 // folders of one archive stay apart.
 void BackupFolder(std::string_view zipName, std::string_view folder, std::string_view password, std::int32_t& result);
 

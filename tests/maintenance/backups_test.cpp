@@ -10,6 +10,7 @@
 #include "platform/ui/browse_list.h"
 #include "platform/ui/message_box.h"
 #include "program_folder.h"
+#include "support/small_file_system.h"
 #include "support/ui_modal_answerer.h"
 #include "zip_fixture.h"
 
@@ -19,6 +20,7 @@
 
 #include <filesystem>
 #include <regex>
+#include <sstream>
 #include <set>
 
 namespace {
@@ -210,6 +212,118 @@ TEST_F(BackupsTest, WindowShowsWhatTheComponentReports) {
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->Rows().size(), 3u);
     EXPECT_EQ(list->CurrentRow(), 2);
+}
+
+// The backup folder on a disk of its own that takes no more writes. What the child saw comes back as text:
+// the return, the messages after the warning, and what the backup folder holds.
+class BackupDiskTroubleTest : public BackupsTest {
+protected:
+    void SetUp() override {
+        BackupsTest::SetUp();
+        tavlo::test::MakeFolder(disk);
+        SetParameter("YedeklemeKlasoru", disk.string());
+        SetParameter("YedekAdedi", "3");
+    }
+    std::string Disk(const std::string& name) const { return (disk / name).string(); }
+    // The names in the backup folder, in order.
+    std::string Holds() const {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(disk))
+            names.insert(entry.path().filename().string());
+        std::string out;
+        for (const std::string& name : names)
+            out += " " + name;
+        return out;
+    }
+    static std::string Told(bool returned, const ModalAnswerer& answerer) {
+        std::string out = returned ? "true" : "false";
+        for (std::size_t i = 1; i < answerer.Shown().size(); ++i)
+            out += "\n" + answerer.Shown()[i].title + ": " + answerer.Shown()[i].text;
+        return out;
+    }
+    // The archive's bytes compared with what it held, and whether the independent reader takes it whole.
+    std::string Kept(const std::string& name, const std::string& bytes) const {
+        if (!fs::exists(Disk(name)))
+            return name + " missing";
+        return name + (tavlo::test::ReadText(Disk(name)) == bytes ? " same" : " changed") +
+               (SevenZip({"t", Disk(name)}).has_value() ? " readable" : " unreadable");
+    }
+
+    fs::path disk = Root() / "Yedek";
+};
+
+// A failed year-folder backup says why; the copies rotation made are whole, and the archive it moved to
+// copy 1 is the previous one byte for byte.
+TEST_F(BackupDiskTroubleTest, YearFolderBackupOnADiskThatTakesNoMoreWrites) {
+    TAVLO_SKIP_WITHOUT_SMALL_FILE_SYSTEMS(disk);
+    const std::string archive = "yedek_ABC-FENTAL-2024.zip";
+    const std::string copy1 = "yedek_ABC-FENTAL-2024_ydk1.zip";
+    const std::string copy2 = "yedek_ABC-FENTAL-2024_ydk2.zip";
+    const std::string cause = "\n\"" + At("ABC/FENTAL/2024") + "\"";
+    const struct {
+        const char* what;
+        bool readOnly;
+        std::string told;
+        std::string holds;
+        std::string kept; // where the previous archive and the one before it are
+    } cases[] = {
+        {"full", false,
+         "true\n: Hata Oluştu: 3\nYedekleme diskinde yer kalmadı, klasör yedeklenemedi. Lütfen kontrol ediniz." +
+             cause,
+         " dolu " + copy1 + " " + copy2, copy1 + " same readable, " + copy2 + " same readable"},
+        // Rotation cannot rename there either: everything stays where it was.
+        {"read-only", true,
+         "true\n: Hata Oluştu: 3\nYedekleme diski salt okunur, klasör yedeklenemedi. Lütfen kontrol ediniz." + cause,
+         " " + archive + " " + copy1, archive + " same readable, " + copy1 + " same readable"},
+    };
+    for (const auto& c : cases) {
+        const tavlo::test::ChildAnswer answer = tavlo::test::OnSmallFileSystem(disk, [&] {
+            for (int run = 0; run < 2; ++run) {
+                ModalAnswerer answerer;
+                if (!BackupYearFolder("ABC", "FENTAL", "2024") || answerer.Shown().size() != 1)
+                    return std::string("an earlier backup failed");
+            }
+            const std::string previous = tavlo::test::ReadText(Disk(archive));
+            const std::string older = tavlo::test::ReadText(Disk(copy1));
+            if (c.readOnly) {
+                if (std::string problem = tavlo::test::RemountReadOnly(disk); !problem.empty())
+                    return problem;
+            } else {
+                tavlo::test::FillUp(disk);
+            }
+            ModalAnswerer answerer;
+            const bool returned = BackupYearFolder("ABC", "FENTAL", "2024");
+            const std::string where = c.readOnly ? archive : copy1;
+            const std::string olderWhere = c.readOnly ? copy1 : copy2;
+            return Told(returned, answerer) + "\nholds:" + Holds() + "\nkept: " + Kept(where, previous) + ", " +
+                   Kept(olderWhere, older);
+        });
+        ASSERT_TRUE(answer.ran) << answer.text;
+        EXPECT_EQ(answer.text, c.told + "\nholds:" + c.holds + "\nkept: " + c.kept) << c.what;
+    }
+}
+
+// The disk fills with the second of the firm's three year folders: that folder is reported by name, the
+// others land, and the archive holds exactly what did land and reads back whole.
+TEST_F(BackupDiskTroubleTest, FirmBackupWhoseDiskFillsPartWay) {
+    TAVLO_SKIP_WITHOUT_SMALL_FILE_SYSTEMS(disk);
+    Write("ABC/FENTAL/2024/RESIM.DAT", tavlo::test::RandomBytes(300'000, 4));
+    const tavlo::test::ChildAnswer answer = tavlo::test::OnSmallFileSystem(disk, [&] {
+        ModalAnswerer answerer;
+        const bool returned = BackupFirm("ABC");
+        std::ostringstream out;
+        out << Told(returned, answerer) << "\nholds:" << Holds() << "\nentries:";
+        for (const std::string& name : Entries(Disk("yedek_ABC.zip")))
+            out << " " << name;
+        out << (SevenZip({"t", Disk("yedek_ABC.zip")}).has_value() ? "\nreadable" : "\nunreadable");
+        return out.str();
+    });
+    ASSERT_TRUE(answer.ran) << answer.text;
+    EXPECT_EQ(answer.text, "true\n: Hata Oluştu: 3\nYedekleme diskinde yer kalmadı, klasör yedeklenemedi. Lütfen "
+                           "kontrol ediniz.\n\"" +
+                               At("ABC/FENTAL/2024") +
+                               "\"\nholds: yedek_ABC.zip\nentries: ABC/FENTAL/2023/VERI.DAT ABC/SUVANI/2024/VERI.DAT"
+                               "\nreadable");
 }
 
 } // namespace
