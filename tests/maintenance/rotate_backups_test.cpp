@@ -3,6 +3,7 @@
 #include "parameter_fixture.h"
 
 #include "core/data/parameter_names.h"
+#include "support/small_file_system.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -156,6 +157,47 @@ TEST_F(RotateBackupsTest, ExtensionOfOtherLengthSplitsByCount) {
     WriteText(file, "text");
     RotateBackups(file, "");
     EXPECT_EQ(ReadText(archives / "note_ydk1s.md"), "text");
+}
+
+// On a disk that takes no more writes: a full one still renames, so the copies move up as ever; on a
+// read-only one nothing can be renamed or deleted, and every copy stays where it was, the oldest included.
+TEST_F(RotateBackupsTest, DiskThatTakesNoMoreWrites) {
+    const fs::path disk = archives.path();
+    TAVLO_SKIP_WITHOUT_SMALL_FILE_SYSTEMS(disk);
+    SetCopies("3");
+    const std::string file = archives / "yedek_ABC.zip";
+    const struct {
+        const char* what;
+        bool readOnly;
+        std::vector<std::string> after; // the file, then copies 1 to 4
+    } cases[] = {
+        {"full", false, {"", "now", "one", "two", ""}},
+        {"read-only", true, {"now", "one", "two", "three", ""}},
+    };
+    for (const auto& c : cases) {
+        const tavlo::test::ChildAnswer answer = tavlo::test::OnSmallFileSystem(disk, [&] {
+            WriteText(file, "now");
+            const std::vector<std::string> copies{"one", "two", "three"};
+            for (std::size_t k = 0; k < copies.size(); ++k)
+                WriteText(Copy(file, static_cast<int>(k) + 1), copies[k]);
+            if (c.readOnly) {
+                if (std::string problem = tavlo::test::RemountReadOnly(disk); !problem.empty())
+                    return problem;
+            } else {
+                tavlo::test::FillUp(disk);
+            }
+            RotateBackups(file, "");
+            std::string out = fs::exists(file) ? ReadText(file) : "";
+            for (const std::string& copy : Copies(file, 4))
+                out += "|" + copy;
+            return out;
+        });
+        ASSERT_TRUE(answer.ran) << answer.text;
+        std::string expected = c.after[0];
+        for (std::size_t k = 1; k < c.after.size(); ++k)
+            expected += "|" + c.after[k];
+        EXPECT_EQ(answer.text, expected) << c.what;
+    }
 }
 
 } // namespace
