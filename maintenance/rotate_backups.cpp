@@ -43,6 +43,10 @@ std::string BackupCopyPath(std::string_view file, int k, std::string_view target
 }
 
 void RotateBackups(std::string_view file, std::string_view targetFolder) {
+    // Without the file there is nothing to make room for. Shifting the copies anyway would drop the oldest
+    // on every backup that fails to write its archive (a full disk), until none is left.
+    if (!platform::os::FileExists(file))
+        return;
     const int count = BackupCopyCount(GetParameter(parameter_names::YedekAdedi));
     // Oldest first, so every rename finds its new name free.
     platform::os::RemoveFile(BackupCopyPath(file, count, targetFolder));

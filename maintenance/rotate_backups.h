@@ -8,7 +8,8 @@
 // up, keeping at most the number of copies the parameter YedekAdedi asks for. Copy k of "C:\Arsiv\yedek_A.zip"
 // is "C:\Arsiv\yedek_A_ydk<k>.zip": the number goes before the path's last four characters, whatever they are.
 // With a target folder every copy lies in that folder under the name part of that path, so the file itself
-// moves there as copy 1. Failed deletions and renames are passed over: a missing copy or file just leaves its
+// moves there as copy 1. When the file itself is missing nothing moves, so a backup that fails again and again
+// cannot push every copy out. Failed deletions and renames are passed over: a missing copy just leaves its
 // step without effect.
 void RotateBackups(std::string_view file, std::string_view targetFolder);
 

@@ -102,6 +102,26 @@ TEST_F(RotateBackupsTest, FirstRunsWithFewCopiesAndNoFileAtAll) {
     EXPECT_EQ(Copies(file, 3), (std::vector<std::string>{"second", "first", ""}));
 }
 
+// A backup whose archive could not be written (a full disk) leaves the file missing and its copies moved up
+// once; the backups after it, failing too, must not push the copies on until the oldest are gone.
+TEST_F(RotateBackupsTest, MissingFileLeavesTheCopiesWhereTheyAre) {
+    SetCopies("3");
+    const std::string file = archives / "yedek_ABC.zip";
+    WriteText(Copy(file, 1), "one");
+    WriteText(Copy(file, 2), "two");
+    WriteText(Copy(file, 3), "three");
+    for (int run = 1; run <= 4; ++run)
+        RotateBackups(file, "");
+    EXPECT_EQ(Copies(file, 4), (std::vector<std::string>{"one", "two", "three", ""}));
+    EXPECT_FALSE(fs::exists(file));
+
+    // A folder under the file's name is no file to keep either.
+    fs::create_directory(file);
+    RotateBackups(file, "");
+    EXPECT_EQ(Copies(file, 4), (std::vector<std::string>{"one", "two", "three", ""}));
+    EXPECT_TRUE(fs::is_directory(file));
+}
+
 TEST_F(RotateBackupsTest, CountOfOneKeepsOnlyTheLastVersion) {
     SetCopies("1");
     const std::string file = archives / "yedek_ABC.zip";
