@@ -74,6 +74,8 @@ public:
     // The event being handled (kind None outside the loop).
     const Event& CurrentEvent() const { return current_; }
     std::size_t PendingEvents() const { return queue_.size(); }
+    // The waiting events of one kind.
+    std::size_t PendingEvents(EventKind kind) const;
 
     void SetResponse(int response) { response_ = response; }
     int Response() const { return response_; }

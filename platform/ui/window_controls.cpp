@@ -236,11 +236,14 @@ void WindowController::SetTimer(int hundredths) {
     }
 }
 
+std::size_t WindowController::PendingEvents(EventKind kind) const {
+    return static_cast<std::size_t>(
+        std::count_if(queue_.begin(), queue_.end(), [kind](const Event& event) { return event.kind == kind; }));
+}
+
 // A slow handler must not let timer events pile up: one waiting is enough.
 void WindowController::TimerFired() {
-    const bool waiting =
-        std::any_of(queue_.begin(), queue_.end(), [](const Event& event) { return event.kind == EventKind::Timer; });
-    if (!waiting) {
+    if (PendingEvents(EventKind::Timer) == 0) {
         Post(EventKind::Timer);
     }
 }

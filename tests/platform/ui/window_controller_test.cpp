@@ -118,7 +118,8 @@ TEST(WindowEvents, TimerPostsAtMostOneWaitingEvent) {
         // A handler slower than the period: the timer fires several times meanwhile.
         QTest::qWait(60);
         QCoreApplication::processEvents();
-        EXPECT_LE(w.PendingEvents(), 1u);
+        // Other events (the focus the window gives its first control) may wait beside it.
+        EXPECT_LE(w.PendingEvents(EventKind::Timer), 1u);
         if (++timers == 3) {
             w.SetTimer(0);
             w.PostClose();
