@@ -215,9 +215,9 @@ public:
 };
 
 TEST_F(BackupsTest, WindowPaintsAndItsProgressMovesWhileTheZipRuns) {
-    for (int i = 0; i < 12; ++i)
-        Write("ABC/FENTAL/2024/B" + std::to_string(i) + ".DAT",
-              tavlo::test::TextBytes(1u << 20, static_cast<unsigned>(i)));
+    // Above the size the workers take whole: this file is compressed while it is written, a piece at a time,
+    // which takes long on any machine next to the window's looks at the progress.
+    Write("ABC/FENTAL/2024/BUYUK.DAT", tavlo::test::RandomBytes(40u << 20, 1));
     PaintWatch watch;
     std::int32_t result = -1;
     BackupFolder(At("yedek.zip"), At("ABC/FENTAL/2024"), "", result);
