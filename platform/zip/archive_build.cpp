@@ -163,7 +163,8 @@ bool ArchiveBuild::Start(RunFailure& failure) {
         return true;
     failure.systemError = writer_.SystemError();
     failure.error = partial_ + ": " + SystemReason(failure.systemError);
-    diskGaveOut_ = failure.systemError == ENOSPC || failure.systemError == EROFS || failure.systemError == EDQUOT;
+    // Where the archive cannot even be created, no run after this one can write it either.
+    diskGaveOut_ = true;
     return false;
 }
 

@@ -30,7 +30,8 @@ public:
     // archive: what it wrote is cut off again, so the folders before it and after it are not harmed.
     bool AddFolder(const ZipJob& job, RunProgress& progress, RunFailure& failure);
 
-    // True once a run found the disk full or read-only: the runs after it would only fail the same way.
+    // True once a run found the disk full or read-only, or the archive could not be created at all: the runs
+    // after it would only fail the same way.
     bool DiskGaveOut() const { return diskGaveOut_; }
     // True when no run has added anything.
     bool Empty() const { return writer_.Entries().empty(); }
