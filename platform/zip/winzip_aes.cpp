@@ -4,6 +4,8 @@
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include "platform/zip/winzip_aes.h"
 
+#include "platform/zip/pbkdf2_sha_extensions.h"
+
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -30,18 +32,6 @@ void PaddedKey(const unsigned char* key, std::size_t size, unsigned char pad, SH
     OPENSSL_cleanse(block.data(), block.size());
 }
 
-// HMAC-SHA1 of message from the two prepared states.
-void Hmac(const SHA_CTX& innerStart, const SHA_CTX& outerStart, const unsigned char* message, std::size_t size,
-          unsigned char* mac) {
-    SHA_CTX state = innerStart;
-    SHA1_Update(&state, message, size);
-    SHA1_Final(mac, &state);
-    state = outerStart;
-    SHA1_Update(&state, mac, kDigest);
-    SHA1_Final(mac, &state);
-    OPENSSL_cleanse(&state, sizeof state);
-}
-
 } // namespace
 
 AesPassword::AesPassword(std::string_view password) {
@@ -63,30 +53,78 @@ AesPassword::~AesPassword() {
     OPENSSL_cleanse(&outer_, sizeof outer_);
 }
 
-// PBKDF2-HMAC-SHA1 of 66 bytes: T_i = U_1 ^ ... ^ U_1000, U_1 = HMAC(salt || INT(i)), U_j = HMAC(U_{j-1}).
-AesKeys AesPassword::Derive(const unsigned char* salt) const {
-    std::array<unsigned char, 4 * kDigest> derived{};
-    std::array<unsigned char, kAesSaltBytes + 4> first{};
-    std::copy(salt, salt + kAesSaltBytes, first.begin());
-    std::array<unsigned char, kDigest> u{};
-    for (std::uint32_t index = 1; index <= 4; ++index) {
-        first[kAesSaltBytes + 3] = static_cast<unsigned char>(index);
-        Hmac(inner_, outer_, first.data(), first.size(), u.data());
-        unsigned char* t = derived.data() + (index - 1) * kDigest;
-        std::copy(u.begin(), u.end(), t);
-        for (int round = 1; round < kRounds; ++round) {
-            Hmac(inner_, outer_, u.data(), u.size(), u.data());
-            for (std::size_t k = 0; k < kDigest; ++k)
-                t[k] = static_cast<unsigned char>(t[k] ^ u[k]);
-        }
+namespace {
+
+// Every message the derivation hashes is 20 bytes long (the salt with the block number, then each round's
+// digest), so each of its hashes is one block after the padded key: the message, the padding and the length
+// of key block and message together in bits (84 bytes, 672 bits).
+using HashBlock = std::array<unsigned char, SHA_CBLOCK>;
+
+HashBlock PaddedMessageBlock() {
+    HashBlock block{};
+    block[kDigest] = 0x80;
+    block[SHA_CBLOCK - 2] = 0x02;
+    block[SHA_CBLOCK - 1] = 0xa0;
+    return block;
+}
+
+// The hash of the 20 bytes at the front of block, started from start; the digest replaces them.
+void HashInPlace(const SHA_CTX& start, HashBlock& block) {
+    SHA_CTX state = start;
+    SHA1_Transform(&state, block.data());
+    const std::array<SHA_LONG, 5> words{state.h0, state.h1, state.h2, state.h3, state.h4};
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const SHA_LONG word = words[i];
+        block[4 * i] = static_cast<unsigned char>(word >> 24);
+        block[4 * i + 1] = static_cast<unsigned char>(word >> 16);
+        block[4 * i + 2] = static_cast<unsigned char>(word >> 8);
+        block[4 * i + 3] = static_cast<unsigned char>(word);
     }
+    OPENSSL_cleanse(&state, sizeof state);
+}
+
+// The keys in the order the scheme takes them from the derived bytes; the bytes are cleared.
+AesKeys KeysOf(std::array<unsigned char, 4 * kDigest>& derived) {
     AesKeys keys;
     std::copy(derived.begin(), derived.begin() + 32, keys.cipher.begin());
     std::copy(derived.begin() + 32, derived.begin() + 64, keys.mac.begin());
     std::copy(derived.begin() + 64, derived.begin() + 66, keys.check.begin());
     OPENSSL_cleanse(derived.data(), derived.size());
-    OPENSSL_cleanse(u.data(), u.size());
     return keys;
+}
+
+} // namespace
+
+// PBKDF2-HMAC-SHA1 of 66 bytes: T_i = U_1 ^ ... ^ U_1000, U_1 = HMAC(salt || INT(i)), U_j = HMAC(U_{j-1}).
+// Each HMAC is then two hash blocks: the inner one from the padded key's state, the outer one over its digest.
+AesKeys AesPassword::Derive(const unsigned char* salt) const {
+    std::array<unsigned char, 4 * kDigest> derived{};
+    const std::array<std::uint32_t, 5> inner{inner_.h0, inner_.h1, inner_.h2, inner_.h3, inner_.h4};
+    const std::array<std::uint32_t, 5> outer{outer_.h0, outer_.h1, outer_.h2, outer_.h3, outer_.h4};
+    if (DeriveWithShaExtensions(inner.data(), outer.data(), salt, derived.data()))
+        return KeysOf(derived);
+    return DeriveWithoutShaExtensions(salt);
+}
+
+AesKeys AesPassword::DeriveWithoutShaExtensions(const unsigned char* salt) const {
+    std::array<unsigned char, 4 * kDigest> derived{};
+    HashBlock block = PaddedMessageBlock();
+    for (std::uint32_t index = 1; index <= 4; ++index) {
+        std::copy(salt, salt + kAesSaltBytes, block.begin());
+        block[kAesSaltBytes] = 0;
+        block[kAesSaltBytes + 1] = 0;
+        block[kAesSaltBytes + 2] = 0;
+        block[kAesSaltBytes + 3] = static_cast<unsigned char>(index);
+        unsigned char* t = derived.data() + (index - 1) * kDigest;
+        for (int round = 0; round < kRounds; ++round) {
+            HashInPlace(inner_, block);
+            HashInPlace(outer_, block);
+            for (std::size_t k = 0; k < kDigest; ++k)
+                t[k] = static_cast<unsigned char>(t[k] ^ block[k]);
+        }
+    }
+    OPENSSL_cleanse(block.data(), block.size());
+    return KeysOf(derived);
 }
 
 AesCounterMode::AesCounterMode(const AesKeys& keys) {

@@ -37,6 +37,8 @@ public:
     AesPassword& operator=(const AesPassword&) = delete;
 
     AesKeys Derive(const unsigned char* salt) const;
+    // The same keys without the processor's SHA instructions, as Derive computes them where they are missing.
+    AesKeys DeriveWithoutShaExtensions(const unsigned char* salt) const;
 
 private:
     SHA_CTX inner_{};
