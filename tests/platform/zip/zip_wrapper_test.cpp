@@ -206,6 +206,26 @@ TEST_F(ZipWrapperTest, LargeFilesAndManySmallOnesTogether) {
     EXPECT_LE(std::stoul(listing.substr(packed + 14)), 64'000u + 100);
 }
 
+// More entries than the directory's end record can count: the archive's zip64 end records carry the count,
+// and the independent reader finds every entry.
+TEST_F(ZipWrapperTest, MoreEntriesThanTheEndRecordCounts) {
+    constexpr int kFolders = 64;
+    constexpr int kFiles = 1030; // 64 * 1030 + 64 folder entries = 65,984 entries
+    for (int f = 0; f < kFolders; ++f) {
+        const fs::path folder = tree.path() / "COK" / std::to_string(f);
+        fs::create_directories(folder);
+        for (int i = 0; i < kFiles; ++i)
+            WriteText(folder / std::to_string(i), std::to_string(f * kFiles + i));
+    }
+    ASSERT_EQ(Run(tree / "COK", "COK/"), kZipOk) << error;
+    const auto listing = SevenZip({"l", archive});
+    ASSERT_TRUE(listing.has_value());
+    EXPECT_NE(listing->find(std::to_string(kFolders * kFiles) + " files, " + std::to_string(kFolders) + " folders"),
+              std::string::npos)
+        << listing->substr(listing->size() > 400 ? listing->size() - 400 : 0);
+    EXPECT_TRUE(SevenZip({"t", archive}).has_value());
+}
+
 TEST_F(ZipWrapperTest, ProgressComesOnTheCallingThreadInEntryOrder) {
     WriteYearFolder(tree, "ABC/FENTAL/2024");
     ASSERT_EQ(Run(tree / "ABC/FENTAL/2024", "P/"), kZipOk) << error;
