@@ -14,7 +14,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -100,9 +99,7 @@ bool HoldsSocket(const fs::path& folder) {
 TEST(SecondStartTest, EverySecondStartEndsAtOnceWithExitCodeZero) {
     tavlo::test::TempFolder folder("tavlo-second-start");
     const fs::path root = folder.path();
-    // TAVLO_SECOND_START_PROGRAM runs another build of the program instead (to see a fault come back).
-    const char* program = std::getenv("TAVLO_SECOND_START_PROGRAM");
-    fs::copy_file(program != nullptr ? program : TAVLO_PROGRAM, root / "tavlo");
+    fs::copy_file(TAVLO_PROGRAM, root / "tavlo");
     fs::create_directories(root / "tmp");
     fs::create_directories(root / "runtime");
     fs::permissions(root / "runtime", fs::perms::owner_all);
