@@ -10,7 +10,7 @@ namespace platform::settings::detail {
 
 // A settings file holds a few dozen entries; one beyond this size is no settings file of this program, and
 // reading or rewriting it at every window's open and close would hold the program for seconds.
-inline constexpr std::uint64_t kMaxSettingsFileBytes = 1024 * 1024;
+inline constexpr std::uint64_t kMaxSettingsFileBytes = 256 * 1024;
 
 // The file's bytes, or nothing when it is missing, cannot be read, is no regular file (a pipe, a device)
 // or is larger than kMaxSettingsFileBytes. It is opened without blocking, so a pipe never holds the reader.

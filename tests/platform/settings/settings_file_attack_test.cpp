@@ -120,7 +120,7 @@ TEST_F(SettingsFileAttack, APipeADeviceOrAHugeFileReadsAsEmptyAndIsNeverWritten)
         {"link to a device", [](const std::string& path) { ASSERT_EQ(::symlink("/dev/zero", path.c_str()), 0); },
          "Ayar dosyası sıradan bir dosya değil"},
         {"10 MB file", [&](const std::string& path) { WriteBytes(path, "[Preserved]\r\nGlo:RunMany=1\r\n" + huge); },
-         "Ayar dosyası 1024 KB sınırından büyük"}};
+         "Ayar dosyası 256 KB sınırından büyük"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(file_);
@@ -142,7 +142,7 @@ TEST_F(SettingsFileAttack, APipeADeviceOrAHugeFileReadsAsEmptyAndIsNeverWritten)
         EXPECT_EQ(after.st_size, before.st_size);
     }
     fs::remove(file_);
-    WriteBytes(file_, "[A]\r\nX=" + std::string(1024 * 1024 - 16, 'y') + "\r\n");
+    WriteBytes(file_, "[A]\r\nX=" + std::string(256 * 1024 - 16, 'y') + "\r\n");
     EXPECT_EQ(IniFileProblem(file_), "") << "a file at the bound is a settings file";
     EXPECT_TRUE(WriteIniValue("A", "Y", "1", file_));
 }
