@@ -29,7 +29,10 @@ public:
         fs::permissions(root_ / "runtime", fs::perms::owner_all);
         ::setenv("TMPDIR", (root_ / "tmp").c_str(), 1);
         ::setenv("XDG_RUNTIME_DIR", (root_ / "runtime").c_str(), 1);
-        ::setenv("XDG_SESSION_ID", ("t" + root_.filename().string().substr(8)).c_str(), 1);
+        // Short, so that the channel's socket path stays within its limit; unique, from the folder's name.
+        std::string session = "t";
+        session += root_.filename().string().substr(8);
+        ::setenv("XDG_SESSION_ID", session.c_str(), 1);
     }
     ~PrivateSession() {
         std::error_code ignored;
