@@ -17,7 +17,8 @@ struct DeploymentSettings {
     std::string ftpPassword;
     std::string supportEmail;
     std::string accessCodePolynomial;
-    std::string trustedRoots; // PEM file of trusted code-signing roots; empty: the system's trust store
+    std::string trustedRoots; // PEM file of trusted code-signing roots (a relative name lies beside the deployment
+                              // file); empty: the system's trust store
 };
 
 struct LoadResult {
