@@ -174,7 +174,8 @@ TEST_F(InstallUpdatesTest, FailedMoveIsReportedAndRetriedNextRun) {
         EXPECT_EQ(Read("ZSON.DAT"), "son");
         ASSERT_EQ(answerer.Shown().size(), 2u);
         EXPECT_EQ(answerer.Shown()[1].text, "Güncelleme işleminde hata oluştu.\n" + Local("ENGEL.DAT"));
-        EXPECT_NE(MonthlyLog().find("\t-- G\xFCncelleme Hatas\xFD: (0) " + Local("ENGEL.DAT") + "\r\n"), std::string::npos);
+        EXPECT_NE(MonthlyLog().find("\t-- G\xFCncelleme Hatas\xFD: (0) " + Local("ENGEL.DAT") + "\r\n"),
+                  std::string::npos);
         EXPECT_NE(Conversation().find("-- Arşivleniyor: " + Local("ENGEL.DAT")), std::string::npos);
         EXPECT_EQ(Read("OrvakUpdate/ENGEL.DAT"), "engelli");
     }
