@@ -63,7 +63,8 @@ void ClientDownload(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         Client client;
         client.ChangeDir("/_Public");
-        client.GetRemoteFile("big.bin", target);
+        // With the listed size, as the updater asks: the size bound and the disk check are in the path.
+        client.GetRemoteFile("big.bin", target, kFileBytes);
         if (!client.Wait("getremotefile")) {
             state.SkipWithError(client.error.c_str());
             return;
