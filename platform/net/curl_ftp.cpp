@@ -162,11 +162,11 @@ bool CurlFtp::FailCurl(const Operation& operation, CURLcode code, const std::str
             return false;
         }
     }
-    // Until the login has been accepted the connect limit runs beside the reply limit, counted from the
-    // start; whichever ran out is the one the text names.
+    // Until the login has been accepted the connect limit (from the start) runs beside the reply limit (from
+    // the last command or reply); the text names the one that ran out first.
     Phase phase = phase_;
     if (code == CURLE_OPERATION_TIMEDOUT && phase == Phase::Talking && !loggedIn_ &&
-        std::chrono::steady_clock::now() - performStart_ >= settings_.limits.connect) {
+        performStart_ + settings_.limits.connect <= lastTalk_ + settings_.limits.reply) {
         phase = Phase::Connecting;
     }
     return Fail(operation, CurlErrorText(*curl_, code, phase, settings_, subject, lastReply_));
@@ -264,6 +264,7 @@ CURLcode CurlFtp::Perform() {
     errorBuffer_[0] = '\0';
     replyPending_.clear();
     performStart_ = std::chrono::steady_clock::now();
+    lastTalk_ = performStart_;
     phase_ = controlSocket_ >= 0 ? Phase::Talking : Phase::Connecting;
     // The first logged-in transfer asks which listing the server offers; a server without FEAT answers
     // an error, which the star lets pass.
@@ -459,6 +460,9 @@ bool CurlFtp::Quit(const Operation& operation) {
 int CurlFtp::OnDebug(CURL* /*handle*/, curl_infotype type, char* data, size_t size, void* self) {
     auto* ftp = static_cast<CurlFtp*>(self);
     const std::string_view bytes(data, size);
+    if (type == CURLINFO_HEADER_OUT || type == CURLINFO_HEADER_IN) {
+        ftp->lastTalk_ = std::chrono::steady_clock::now();
+    }
     if (type == CURLINFO_HEADER_OUT) {
         std::string command(bytes);
         if (StartsWithNoCase(command, "PASS ")) {

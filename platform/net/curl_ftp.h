@@ -67,6 +67,7 @@ private:
     bool controlOpenedPending_ = false;
     bool loggedIn_ = false; // the control connection has accepted the login
     std::chrono::steady_clock::time_point performStart_;
+    std::chrono::steady_clock::time_point lastTalk_; // the last command sent or reply line received
     std::set<int> dataSockets_;
     std::string replyPartial_; // bytes of a line whose end has not come yet
     std::string replyPending_; // lines of a reply whose last line has not come yet
