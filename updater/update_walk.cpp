@@ -123,8 +123,10 @@ void UpdateWalk::RecordArrival() {
 void UpdateWalk::StartDownload(const platform::net::DirListingEntry& entry, const std::string& name,
                                const std::string& key) {
     run_.DownloadStarted = 1;
-    ShowStatus(window_, "(" + std::to_string(run_.ListingCount) + "/" + std::to_string(run_.ListingTotal) + ") " +
-                            name + " indiriliyor...");
+    std::string status(1, '(');
+    status.append(std::to_string(run_.ListingCount)).append(1, '/').append(std::to_string(run_.ListingTotal));
+    status.append(") ").append(name).append(" indiriliyor...");
+    ShowStatus(window_, status);
     window_.Unhide("?FILEPROGRESS");
     // The download takes the local file's own name, which the install then replaces.
     const std::string target =

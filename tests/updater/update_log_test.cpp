@@ -72,8 +72,9 @@ TEST_F(UpdateLogFileTest, WriteUpdateLogAppendsTodaysLine) {
     const std::string prefix =
         updater::UpdateLogLine({today, 0, platform::os::ComputerName(), platform::os::UserName()}, "").substr(0, 11);
     EXPECT_EQ(bytes.rfind(prefix, 0), 0u) << bytes;
-    EXPECT_NE(bytes.find("\t" + platform::os::ComputerName() + "\t" + platform::os::UserName() + "\t"),
-              std::string::npos);
+    std::string names(1, '\t');
+    names.append(platform::os::ComputerName()).append(1, '\t').append(platform::os::UserName()).append(1, '\t');
+    EXPECT_NE(bytes.find(names), std::string::npos);
     const std::string tail = "\t\xDD\xFElem tamamland\xFD\r\n";
     ASSERT_GT(bytes.size(), tail.size());
     EXPECT_EQ(bytes.substr(bytes.size() - tail.size()), tail);
