@@ -4,6 +4,7 @@
 #include "platform/settings/ini_text.h"
 
 #include <cstdlib>
+#include <sys/prctl.h>
 
 namespace platform::settings {
 
@@ -45,7 +46,12 @@ std::string DeploymentPath(std::string_view programFolder) {
     return std::string(programFolder) + kDeploymentFileName;
 }
 
+void HoldSecrets() {
+    ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+}
+
 LoadResult LoadDeployment(const std::string& path) {
+    HoldSecrets();
     const detail::DeploymentFile file = detail::ReadPrivateFile(path);
     switch (file.status) {
     case detail::DeploymentFile::Status::Missing:

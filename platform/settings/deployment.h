@@ -37,6 +37,10 @@ std::string DeploymentPath(std::string_view programFolder);
 // as it was, when the file is missing or unreadable, lacks OwnerName, or can be read by anyone but its owner.
 LoadResult LoadDeployment(const std::string& path);
 
+// Marks the process as one that holds secrets: from now on it leaves no core file, and no other process of
+// the user may read its memory. LoadDeployment calls it before it reads the file.
+void HoldSecrets();
+
 // The process-wide deployment, set once at start.
 DeploymentSettings& Deployment();
 
