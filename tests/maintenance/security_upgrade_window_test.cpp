@@ -15,6 +15,7 @@
 #include <gmock/gmock.h>
 
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -235,6 +236,27 @@ TEST_F(UpgradeWindowTest, PositionIsRestoredAtTheNextOpening) {
     QPoint restored;
     Run({[&] { restored = window->Window()->pos(); }});
     EXPECT_EQ(restored, QPoint(137, 111));
+}
+
+} // namespace
+
+namespace {
+
+// The prompt before the folder shows whole, and Escape presses "&Kapat", as the keyboard's user expects.
+TEST_F(UpgradeWindowTest, ThePromptShowsWholeAndEscapeCloses) {
+    bool whole = false;
+    const int response = Run({[&] {
+                                 auto* prompt = window->ControlAs<QLabel>("?GLO:BUTIL_PATH:PROMPT");
+                                 const QRect needed = prompt->fontMetrics().boundingRect(
+                                     prompt->contentsRect(), int(Qt::TextWordWrap), prompt->text());
+                                 whole = prompt->contentsRect().contains(needed);
+                                 window->Control("?GLO:BUTIL_PATH")->setFocus(Qt::OtherFocusReason);
+                                 QTest::keyClick(window->Control("?GLO:BUTIL_PATH"), Qt::Key_Escape);
+                             }},
+                             {}, false);
+    EXPECT_TRUE(whole) << "\"BUTIL Klasörü:\" is cut";
+    EXPECT_EQ(response, platform::ui::kResponseCancelled);
+    EXPECT_FALSE(window->Window()->isVisible());
 }
 
 } // namespace
