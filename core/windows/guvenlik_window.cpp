@@ -32,11 +32,14 @@ platform::ui::WindowSpec GuvenlikLayout() {
         platform::ui::ControlSpec{kEntry, ControlKind::Entry, 40, 9, 112, 11}.WithPicture(20).Masked(),
         platform::ui::ControlSpec{"?CANCEL", ControlKind::Button, 40, 28, 54, 14, "&Vazgeç", "Cancel Operation"}
             .WithIcon("WACANCEL.ICO"),
-        platform::ui::ControlSpec{"?OK", ControlKind::Button, 98, 28, 54, 14, "&Tamam", "Accept Operation"}
-            .WithIcon("WAOK.ICO"),
+        platform::ui::ControlSpec{"?OK", ControlKind::Button, 98, 28, 54, 14, "&Tamam", "Accept Operation"}.WithIcon(
+            "WAOK.ICO"),
     };
     return spec;
 }
+
+constexpr const char* kNoCodeSetUp = "Günlük erişim kodu kurulmamış: dağıtım ayarlarında AccessCodePolynomial "
+                                     "tanımlı değil ya da geçersiz.|Parametre listesi bu ayar yapılmadan açılamaz.";
 
 // Today as the eight digits the code is computed from.
 std::string TodayDigits() {
@@ -86,7 +89,10 @@ int GuvenlikWindow::Setup() {
 // matches no code. Neither the code nor the entry goes anywhere else.
 bool GuvenlikWindow::CodeMatches(const std::string& typed) const {
     const std::optional<std::uint16_t> polynomial = AccessCodePolynomial();
-    const std::string entry = platform::text::Clip(typed);
+    // The entry is read as a number: blanks around the digits are no part of it.
+    const std::size_t from = typed.find_first_not_of(" \t");
+    const std::string entry =
+        from == std::string::npos ? std::string() : typed.substr(from, typed.find_last_not_of(" \t") - from + 1);
     if (!polynomial || entry.empty() || entry.find_first_not_of("0123456789") != std::string::npos) {
         return false;
     }
@@ -104,6 +110,12 @@ int GuvenlikWindow::OnAccepted(const platform::ui::Event& event) {
     if (sifre_.empty()) {
         Select(kEntry);
         return platform::ui::kLevelHandled; // not an attempt
+    }
+    if (!AccessCodePolynomial()) {
+        // No code can ever be right: the user is told why rather than counted wrong.
+        platform::ui::ShowMessage(kNoCodeSetUp, "Şifre Kontrolü", platform::ui::MessageIcon::Exclamation);
+        PostClose();
+        return platform::ui::kLevelHandled;
     }
     if (CodeMatches(sifre_)) {
         accepted_ = 1;

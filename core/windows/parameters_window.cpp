@@ -104,8 +104,7 @@ void ParametersWindow::SetUpList() {
     }
     ShowWindow();
     browse_.List()->SetRowHeight(Units().Y(kRowHeightUnits));
-    zoom_.Init(*this, kList);
-    RestoreZoomSteps(zoom_, kSection, "sz::Browse:1_Zoom");
+    browse_.List()->SetHeadersLeftAligned(true);
     // The thumb follows the names' first letters.
     thumbSteps_.Init(platform::ui::StepTextLocator::kUpperLetters | platform::ui::StepTextLocator::kLowerLetters, true);
     browse_.DefineSortOrder(thumbSteps_, "PRM:TABLELINK");
@@ -115,6 +114,9 @@ void ParametersWindow::SetUpList() {
     browse_.AttachColumn("PRM:DEGER", "Değer", 80);
     browse_.AttachField("PRM:COMPUTERNAME");
     browse_.AttachField("PRM:USERNAME");
+    // The saved level replays as the user's notches did: on the columns too, so they are attached first.
+    zoom_.Init(*this, kList);
+    RestoreZoomSteps(zoom_, kSection, "sz::Browse:1_Zoom");
     browse_.AttachToolbarTarget(toolbar_);
     resizer_.Init(*this);
     platform::ui::LoadWindowPlacement(*Window(), platform::settings::GlobalIniManager(), kSection, true);

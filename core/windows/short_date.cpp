@@ -28,7 +28,18 @@ std::string ShortDateText(std::int32_t day) {
     int dayOfMonth = 0;
     platform::clock::SplitDay(day, year, month, dayOfMonth);
     const QDate date(year, month, dayOfMonth);
-    return day == 0 || !date.isValid() ? std::string() : QLocale::system().toString(date, LongYearFormat()).toStdString();
+    return day == 0 || !date.isValid() ? std::string()
+                                       : QLocale::system().toString(date, LongYearFormat()).toStdString();
+}
+
+std::vector<std::string> ShortDateSamples() {
+    std::vector<std::string> samples;
+    for (int month = 1; month <= 12; ++month) {
+        for (int day = 22; day <= 28; ++day) {
+            samples.push_back(ShortDateText(platform::clock::DayNumber(2026, month, day)));
+        }
+    }
+    return samples;
 }
 
 std::optional<std::int32_t> ShortDateDay(std::string_view text) {

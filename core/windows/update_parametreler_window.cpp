@@ -12,8 +12,10 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/window_placement.h"
 
-#include <QPlainTextEdit>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStyle>
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -25,8 +27,9 @@ constexpr const char* kSection = "UpdateParametreler";
 constexpr const char* kDescriptionZoomKey = "sz::PRM:Aciklama_Zoom";
 constexpr const char* kValueZoomKey = "sz::PRM:Deger_Zoom";
 constexpr int kHistoryKey = platform::ui::KeyCode(Qt::Key_H, platform::ui::kCtrl);
-constexpr std::size_t kDescriptionChars = 500;
-constexpr std::size_t kValueChars = 5000;
+constexpr int kDescriptionChars = 500;
+constexpr int kValueChars = 5000;
+constexpr int kDateChars = 10; // the designed picture; FitDateEntries widens it to the regional form
 
 // The seven fields of the record, each with its control.
 constexpr std::array<std::pair<const char*, const char*>, 7> kFields = {{
@@ -48,16 +51,16 @@ platform::ui::WindowSpec FormLayout() {
         {"?PRM:PARAMETRE:PROMPT", ControlKind::Prompt, 6, 2, kStandardSize, kStandardSize, "Parametre:"},
         platform::ui::ControlSpec{"?PRM:PARAMETRE", ControlKind::Entry, 66, 2, 136, 10}.WithPicture(50),
         {"?PRM:BASLANGIC:PROMPT", ControlKind::Prompt, 6, 16, kStandardSize, kStandardSize, "Geçerlilik Tarihi:"},
-        platform::ui::ControlSpec{"?PRM:BASLANGIC", ControlKind::Entry, 66, 17, 45, 10}.WithPicture(10),
-        platform::ui::ControlSpec{"?PRM:BITIS", ControlKind::Entry, 141, 17, 45, 10}.WithPicture(10),
+        platform::ui::ControlSpec{"?PRM:BASLANGIC", ControlKind::Entry, 66, 17, 45, 10}.WithPicture(kDateChars),
+        platform::ui::ControlSpec{"?PRM:BITIS", ControlKind::Entry, 141, 17, 45, 10}.WithPicture(kDateChars),
         {"?PRM:COMPUTERNAME:PROMPT", ControlKind::Prompt, 6, 36, kStandardSize, kStandardSize, "Bilgisayar Adı:"},
         platform::ui::ControlSpec{"?PRM:COMPUTERNAME", ControlKind::Entry, 66, 36, 244, 10}.WithPicture(60),
         {"?PRM:USERNAME:PROMPT", ControlKind::Prompt, 6, 50, kStandardSize, kStandardSize, "Kullanıcı Adı:"},
         platform::ui::ControlSpec{"?PRM:USERNAME", ControlKind::Entry, 66, 50, 244, 10}.WithPicture(60),
         {"?PRM:ACIKLAMA:PROMPT", ControlKind::Prompt, 6, 68, kStandardSize, kStandardSize, "Açıklama:"},
-        {"?PRM:ACIKLAMA", ControlKind::Text, 66, 68, 282, 17},
+        platform::ui::ControlSpec{"?PRM:ACIKLAMA", ControlKind::Text, 66, 68, 282, 17}.WithPicture(kDescriptionChars),
         {"?PRM:DEGER:PROMPT", ControlKind::Prompt, 6, 91, kStandardSize, kStandardSize, "Değer:"},
-        {"?PRM:DEGER", ControlKind::Text, 66, 91, 282, 29},
+        platform::ui::ControlSpec{"?PRM:DEGER", ControlKind::Text, 66, 91, 282, 29}.WithPicture(kValueChars),
         {"?OK", ControlKind::Button, 233, 126, 49, 14, "&Tamam", "Değişiklikleri kaydet ve ekranı kapat"},
         {"?CANCEL", ControlKind::Button, 300, 126, 49, 14, "&Vazgeç", "İşlemi iptal et"},
         {"?CALENDAR", ControlKind::Button, 115, 16, 12, 12, "..."},
@@ -95,7 +98,48 @@ void UpdateParametreler() {
     LastWindowResponse = static_cast<std::uint8_t>(window.Execute());
 }
 
+namespace {
+
+// The two date entries take their natural width: the longest date of the regional form, typed or picked,
+// fits whole. Where that is wider than the designed place, the controls to their right on the line move
+// along with the growth.
+void FitDateEntries(platform::ui::WindowController& window) {
+    const std::vector<std::string> samples = ShortDateSamples();
+    const char* const line[] = {"?PRM:BASLANGIC", "?CALENDAR", "?PRM:BITIS", "?CALENDAR:2"};
+    int shift = 0;
+    for (const char* control : line) {
+        QWidget* widget = window.Control(control);
+        if (widget == nullptr) {
+            continue;
+        }
+        widget->move(widget->x() + shift, widget->y());
+        auto* entry = qobject_cast<QLineEdit*>(widget);
+        if (entry == nullptr) {
+            continue;
+        }
+        int chars = 10;
+        int pixels = 0;
+        for (const std::string& sample : samples) {
+            const QString text = QString::fromStdString(sample);
+            chars = std::max(chars, int(text.size()));
+            pixels = std::max(pixels, entry->fontMetrics().horizontalAdvance(text));
+        }
+        entry->setMaxLength(chars);
+        const QMargins margins = entry->textMargins();
+        const int frame = entry->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, entry);
+        // Qt's line edit keeps two pixels of room on each side of its text, and one for the cursor.
+        const int needed = pixels + margins.left() + margins.right() + 2 * frame + 2 * 2 + 1;
+        if (needed > entry->width()) {
+            shift += needed - entry->width();
+            entry->resize(needed, entry->height());
+        }
+    }
+}
+
+} // namespace
+
 UpdateParametrelerWindow::UpdateParametrelerWindow() : WindowController(FormLayout()) {
+    FitDateEntries(*this);
     for (const char* text : {"?PRM:ACIKLAMA", "?PRM:DEGER"}) {
         // Tab moves on to the next control, as everywhere else in the window; a tab in a value stays as typed.
         ControlAs<QPlainTextEdit>(text)->setTabChangesFocus(true);
@@ -131,8 +175,8 @@ int UpdateParametrelerWindow::Setup() {
         form_.SetActions(platform::ui::kFormActionNone, platform::ui::kFormActionNone, platform::ui::kFormActionNone,
                          platform::ui::kFormCancelQuietly);
     } else {
-        form_.SetActions(platform::ui::kFormActionClose, platform::ui::kFormActionClose,
-                         platform::ui::kFormActionClose, platform::ui::kFormCancelQuietly);
+        form_.SetActions(platform::ui::kFormActionClose, platform::ui::kFormActionClose, platform::ui::kFormActionClose,
+                         platform::ui::kFormCancelQuietly);
     }
     BindRecord();
     if (form_.PrepareRecord() != platform::ui::kLevelGoOn) {
@@ -187,8 +231,8 @@ void UpdateParametrelerWindow::SyncRecord() {
     if (const auto day = ShortDateDay(endText_)) {
         record.BITIS = *day;
     }
-    TakeText(record.ACIKLAMA, Text("?PRM:ACIKLAMA"), kDescriptionChars);
-    TakeText(record.DEGER, Text("?PRM:DEGER"), kValueChars);
+    TakeText(record.ACIKLAMA, Text("?PRM:ACIKLAMA"), std::size_t(kDescriptionChars));
+    TakeText(record.DEGER, Text("?PRM:DEGER"), std::size_t(kValueChars));
 }
 
 void UpdateParametrelerWindow::Refresh(bool force) {

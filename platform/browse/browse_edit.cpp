@@ -5,7 +5,10 @@
 
 #include "platform/browse/browse_impl.h"
 #include "platform/browse/browse_manager.h"
+#include "platform/browse/record_texts.h"
+#include "platform/store/file_manager.h"
 #include "platform/ui/keys.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/qt_text.h"
 
 namespace platform::ui {
@@ -67,11 +70,11 @@ int BrowseManager::Ask(int request) {
     }
     if (request == kRequestInsert) {
         file_->ClearRecord();
-    } else {
-        if (SelectedRow() == nullptr) {
-            return kResponseCancelled;
-        }
-        FetchSelected();
+    } else if (SelectedRow() == nullptr) {
+        return kResponseCancelled;
+    } else if (!FetchForForm(request)) {
+        RefillQueue();
+        return kResponseCancelled;
     }
     const int response = window_->RunForm(impl_->askProcedure, request);
     const bool written = response == kResponseCompleted && (request == kRequestInsert || request == kRequestChange);
@@ -81,6 +84,27 @@ int BrowseManager::Ask(int request) {
         RefillQueue();
     }
     return response;
+}
+
+// The row may be older than the record: another station may have deleted it or changed it since the page
+// was read. A form then runs on nothing else than that row's record, and a delete only on what the row shows.
+bool BrowseManager::FetchForForm(int request) {
+    const QueueRow& row = *SelectedRow();
+    const bool deleting = request == kRequestDelete;
+    if (file_->TryReget(row.position) != platform::store::kNoError) {
+        file_->ClearRecord();
+        ShowMessage(kDeletedElsewhere, deleting ? kDeleteErrorTitle : kRecordErrorTitle, MessageIcon::Exclamation);
+        return false;
+    }
+    if (deleting) {
+        QueueRow now;
+        FillQueueRow(now);
+        if (now.fields != row.fields) {
+            ShowMessage(kChangedBeforeDelete, kDeleteErrorTitle, MessageIcon::Exclamation);
+            return false;
+        }
+    }
+    return true;
 }
 
 bool BrowseManager::TakeEditEvent(const Event& event) {
@@ -125,7 +149,7 @@ bool BrowseManager::TakeEditEvent(const Event& event) {
             action->setEnabled(window_->IsEnabled(*button));
         }
     }
-    if (const QAction* chosen = menu.exec(QCursor::pos())) {
+    if (const QAction* chosen = menu.exec(list_ != nullptr ? list_->PopupPlace() : QCursor::pos())) {
         window_->PressButton(chosen->data().toString().toStdString());
     }
     return true;

@@ -13,7 +13,7 @@
 namespace platform::store {
 class FileManager;
 struct KeyComponent;
-}
+} // namespace platform::store
 
 namespace platform::ui {
 
@@ -173,6 +173,9 @@ private:
     std::vector<QueueRow> ReadAfter(const std::string& position, bool forward, int count);
     int PageSize() const;
     void FetchSelected();
+    // Loads the selected row's record for a form; false (after telling the user) when it is gone, or, for a
+    // delete, no longer what the row shows.
+    bool FetchForForm(int request);
     void StartAtBuffer(int page);
     void UpdateEditButtons();
     // The thumb's field of the current order (the first after the range) and whether it runs descending.

@@ -1,28 +1,14 @@
 #include "platform/browse/record_form.h"
 
+#include "platform/browse/browse_impl.h"
+#include "platform/browse/record_texts.h"
 #include "platform/store/error_manager.h"
 #include "platform/store/file_manager.h"
-#include "platform/browse/browse_impl.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_text.h"
 
 namespace platform::ui {
-namespace {
-
 using platform::store::FillPlaceholders;
-
-const char* const kChangedElsewhere =
-    "Bu kayıt başka bir terminal tarafından değiştirildi. Şimdi bu değişiklikler gösterilecek. Değişikliklerinizi "
-    "geri çağırmak için Ditto Düğmesi (\") veya Ctrl+H tuşlarını kullanabilirsiniz.";
-const char* const kRemovedElsewhere =
-    "Bu kayıt başka bir terminal tarafından silindi. Değişikliklerinizi yeni bir kayıt olarak eklemek için "
-    "Tamam düğmesine yeniden basınız.";
-const char* const kDeletedElsewhere = "Bu kayıt başka bir terminal tarafından zaten silindi.";
-const char* const kChangedBeforeDelete =
-    "Bu kayıt başka bir terminal tarafından değiştirildi ve silinmedi. Kaydın şimdiki hâli listede "
-    "gösterilecek.";
-
-} // namespace
 
 RecordForm::~RecordForm() {
     Kill();
@@ -110,7 +96,7 @@ int RecordForm::PrepareRecord() {
         // has not seen and so did not mean to delete.
         if (rc == platform::store::kRecordChanged) {
             const bool gone = file_->Position().empty();
-            ShowMessage(gone ? kDeletedElsewhere : kChangedBeforeDelete, "Kayıt Silme Hatası", MessageIcon::Exclamation);
+            ShowMessage(gone ? kDeletedElsewhere : kChangedBeforeDelete, kDeleteErrorTitle, MessageIcon::Exclamation);
             window_->SetResponse(gone ? kResponseCompleted : kResponseCancelled);
             return kLevelHandled;
         }

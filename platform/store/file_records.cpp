@@ -337,7 +337,12 @@ int FileManager::TryReget(std::string_view position) {
     }
     auto guard = open_->Lock();
     Row row;
-    return TakeFirstRow(SelectById(*open_, *schema_, id, row), row);
+    const int rc = TakeFirstRow(SelectById(*open_, *schema_, id, row), row);
+    if (rc == kNotFound) {
+        // The record read before is no longer the one the caller means: a put or delete must not reach it.
+        open_->hasCurrent = false;
+    }
+    return rc;
 }
 
 std::int64_t FileManager::Records() {

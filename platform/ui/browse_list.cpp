@@ -2,6 +2,7 @@
 #include "platform/ui/list_model.h"
 
 #include <QAbstractTableModel>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -63,6 +64,11 @@ void BrowseList::SetHeaderText(int column, const std::string& text) {
         model_->headers[std::size_t(column - 1)] = text;
         emit model_->headerDataChanged(Qt::Horizontal, column - 1, column - 1);
     }
+}
+
+void BrowseList::SetHeadersLeftAligned(bool left) {
+    model_->headerAlignment = left ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter;
+    emit model_->headerDataChanged(Qt::Horizontal, 0, std::max(0, ColumnCount() - 1));
 }
 
 std::string BrowseList::HeaderText(int column) const {
@@ -278,6 +284,12 @@ void BrowseList::OnThumbAction(int action) {
 }
 
 void BrowseList::contextMenuEvent(QContextMenuEvent* event) {
+    popupPlace_ = event->globalPos();
+    if (event->reason() != QContextMenuEvent::Mouse) {
+        const QRect row = visualRect(currentIndex());
+        const QPoint below = currentIndex().isValid() ? QPoint(row.left(), row.bottom() + 1) : QPoint(0, 0);
+        popupPlace_ = viewport()->mapToGlobal(below);
+    }
     if (poster) {
         poster(Event{EventKind::AlertKey, useName, MouseRight, {}, 0});
     }

@@ -45,6 +45,8 @@ public:
     // Column headers and widths in pixels; the first column holds the header text of the layout.
     void SetColumns(const std::vector<std::string>& headers, const std::vector<int>& widths);
     void SetHeaderText(int column, const std::string& text); // 1-based
+    // The header texts are centred unless a list asks for them left-aligned like its data.
+    void SetHeadersLeftAligned(bool left);
     std::string HeaderText(int column) const;
     int ColumnCount() const;
     void SetRows(std::vector<ListRow> rows);
@@ -66,6 +68,9 @@ public:
     int ThumbPlace() const;
     int TakeThumbPlace();
     static int ThumbRange();
+    // Where the list's popup opens: at the pointer after a right click, at the highlighted row after the
+    // Menu key (or at the list's top when no row is highlighted).
+    QPoint PopupPlace() const { return popupPlace_; }
     QScrollBar* Thumb() const;
 
     void SetStyle(int number, const RowStyle& style); // 1..255
@@ -92,6 +97,7 @@ private:
     ListThumb* thumb_;
     bool thumbPending_ = false; // a ThumbMoved waits in the window's queue
     Qt::KeyboardModifiers headerModifiers_;
+    QPoint popupPlace_;
     int fitting_ = 0; // rows that fitted at the last resize
     std::array<RowStyle, kMaxRowStyles + 1> styles_{};
 };

@@ -8,6 +8,10 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
+#include <memory>
 
 #include "platform/ui/browse_list.h"
 #include "platform/ui/colour.h"
@@ -16,6 +20,30 @@
 
 namespace platform::ui {
 namespace {
+
+// A multi-line field holds at most its size, as an entry does: what is typed or pasted past it is dropped
+// where it went in, so nothing is cut silently later when the record is saved.
+void LimitText(QPlainTextEdit& field, int most) {
+    struct Change {
+        int end = 0; // where the last insertion ended
+    };
+    auto change = std::make_shared<Change>();
+    QTextDocument* text = field.document();
+    QObject::connect(text, &QTextDocument::contentsChange, &field,
+                     [change](int position, int, int added) { change->end = position + added; });
+    QObject::connect(text, &QTextDocument::contentsChanged, &field, [&field, change, most] {
+        QTextDocument* document = field.document();
+        const int excess = document->characterCount() - 1 - most;
+        if (excess <= 0) {
+            return;
+        }
+        const int end = std::clamp(change->end, excess, document->characterCount() - 1);
+        QTextCursor cut(document);
+        cut.setPosition(end - excess);
+        cut.setPosition(end, QTextCursor::KeepAnchor);
+        cut.removeSelectedText();
+    });
+}
 
 QWidget* NewWidget(const ControlSpec& spec, QWidget* parent) {
     const QString text = QString::fromStdString(spec.text);
@@ -47,6 +75,9 @@ QWidget* NewWidget(const ControlSpec& spec, QWidget* parent) {
     case ControlKind::Text: {
         auto* field = new QPlainTextEdit(text, parent);
         field->setReadOnly(spec.readOnly);
+        if (spec.maxChars > 0) {
+            LimitText(*field, spec.maxChars);
+        }
         return field;
     }
     case ControlKind::Progress: {
@@ -63,6 +94,26 @@ QWidget* NewWidget(const ControlSpec& spec, QWidget* parent) {
         break;
     }
     return new QLabel(text, parent);
+}
+
+// A prompt is never cut: one too long for its place wraps at its blanks within the place's width, and the
+// place grows to its longest word and to the lines the wrap needs.
+void FitPrompt(QLabel& label, QRect& rect) {
+    const QString text = label.text();
+    if (text.isEmpty()) {
+        return;
+    }
+    const QFontMetrics metrics(label.font());
+    if (metrics.horizontalAdvance(text) <= rect.width()) {
+        return;
+    }
+    label.setWordWrap(true);
+    int widest = 0;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        widest = std::max(widest, metrics.horizontalAdvance(word) + 1);
+    }
+    rect.setWidth(std::max(rect.width(), widest));
+    rect.setHeight(std::max(rect.height(), label.heightForWidth(rect.width())));
 }
 
 } // namespace
@@ -111,6 +162,9 @@ QWidget* CreateControl(const ControlSpec& spec, QWidget* parent, const DialogUni
     }
     if (spec.height == kStandardSize) {
         rect.setHeight(hint.height());
+    }
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        FitPrompt(*label, rect);
     }
     widget->setGeometry(rect);
     if (auto* list = qobject_cast<BrowseList*>(widget)) {

@@ -1,5 +1,6 @@
 #include "platform/ui/controller_window.h"
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -109,14 +110,50 @@ bool ControllerWindow::FilterKey(QObject* watched, QKeyEvent* event) {
     }
     QWidget* control = ControlOf(watched);
     if (control == nullptr) {
-        return false;
+        return watched == this && CancelOnEscape(event);
     }
     const std::string name = controller_.UseNameOf(control);
     if (controller_.IsAlerted(name, code)) {
         controller_.Post(Event{EventKind::AlertKey, name, code, {}, 0});
         return true;
     }
-    return MoveFocusOnTab(event);
+    return PressOnEnter(control, name, event) || MoveFocusOnTab(event) || CancelOnEscape(event);
+}
+
+namespace {
+
+bool Plain(const QKeyEvent* event) {
+    return (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+} // namespace
+
+// Enter on a focused button presses it, as Space does; Enter anywhere else is the control's or the
+// window's own (an entry's default button, a list's row).
+bool ControllerWindow::PressOnEnter(QWidget* control, const std::string& name, QKeyEvent* event) {
+    if ((event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) || !Plain(event)) {
+        return false;
+    }
+    if (qobject_cast<QAbstractButton*>(control) == nullptr || !control->hasFocus()) {
+        return false;
+    }
+    controller_.PressButton(name);
+    return true;
+}
+
+// Escape presses the window's cancel or close button, when it has one that the user could press now.
+bool ControllerWindow::CancelOnEscape(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Escape || !Plain(event)) {
+        return false;
+    }
+    for (const char* name : {"?CANCEL", "?CLOSE"}) {
+        QWidget* button = controller_.Control(name);
+        if (qobject_cast<QAbstractButton*>(button) != nullptr && button->isVisible() && button->isEnabled()) {
+            controller_.PressButton(name);
+            return true;
+        }
+    }
+    return false;
 }
 
 // Tab and Shift+Tab, with or without Ctrl, go from control to control in the order of the window's layout

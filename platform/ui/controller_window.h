@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <string>
 #include <vector>
 
 class QLabel;
@@ -33,6 +34,8 @@ protected:
 private:
     bool FilterKey(QObject* watched, class QKeyEvent* event);
     bool MoveFocusOnTab(class QKeyEvent* event);
+    bool PressOnEnter(QWidget* control, const std::string& name, class QKeyEvent* event);
+    bool CancelOnEscape(class QKeyEvent* event);
     bool FilterDoubleClick(QObject* watched, class QMouseEvent* event);
     QWidget* ControlOf(QObject* watched) const;
 

@@ -58,7 +58,7 @@ struct ControlSpec {
     std::string tip;  // tool tip
     FontSpec font;    // the control's own font, if any
     int32_t background = kNoColour;
-    int maxChars = 0;      // an entry's picture length; 0 = no limit
+    int maxChars = 0;      // the characters an entry or a text field holds; 0 = no limit
     bool readOnly = false; // an entry the user cannot type into
     bool masked = false;   // an entry that shows what is typed as dots (a password)
     std::string icon;      // "REFRESH", "TICK", "GLOBE" or "PROGRAM": an icon drawn by the layer (icons.h)

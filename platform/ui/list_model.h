@@ -21,12 +21,14 @@ public:
     int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : int(rows.size()); }
     int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : int(headers.size()); }
 
+    Qt::Alignment headerAlignment = Qt::AlignCenter;
+
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < int(headers.size())) {
             return QString::fromStdString(headers[section]);
         }
         if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole) {
-            return int(Qt::AlignCenter);
+            return int(headerAlignment);
         }
         return {};
     }

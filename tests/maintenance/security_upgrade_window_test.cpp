@@ -16,6 +16,7 @@
 #include <gmock/gmock.h>
 
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -286,6 +287,27 @@ TEST_F(UpgradeWindowTest, CallersProcedureNameIsPutBackAtClose) {
     EXPECT_EQ(StandInRecords(2).size(), 2u);
     EXPECT_EQ(platform::store::GlobalErrorManager().ProcedureName(), "Main");
     platform::store::GlobalErrorManager().PushProcedureName({});
+}
+
+} // namespace
+
+namespace {
+
+// The prompt before the folder shows whole, and Escape presses "&Kapat", as the keyboard's user expects.
+TEST_F(UpgradeWindowTest, ThePromptShowsWholeAndEscapeCloses) {
+    bool whole = false;
+    const int response = Run({[&] {
+                                 auto* prompt = window->ControlAs<QLabel>("?GLO:BUTIL_PATH:PROMPT");
+                                 const QRect needed = prompt->fontMetrics().boundingRect(
+                                     prompt->contentsRect(), int(Qt::TextWordWrap), prompt->text());
+                                 whole = prompt->contentsRect().contains(needed);
+                                 window->Control("?GLO:BUTIL_PATH")->setFocus(Qt::OtherFocusReason);
+                                 QTest::keyClick(window->Control("?GLO:BUTIL_PATH"), Qt::Key_Escape);
+                             }},
+                             {}, false);
+    EXPECT_TRUE(whole) << "\"BUTIL Klasörü:\" is cut";
+    EXPECT_EQ(response, platform::ui::kResponseCancelled);
+    EXPECT_FALSE(window->Window()->isVisible());
 }
 
 } // namespace

@@ -58,6 +58,9 @@ void ModalAnswerer::Poll() {
     }
     shown_.push_back(shown);
     box->setProperty("tavloAnswered", true);
+    if (beforeAnswer_) {
+        beforeAnswer_(shown_.back());
+    }
     if (press != nullptr) {
         press->click();
     } else {

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QTimer>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,10 @@ public:
     explicit ModalAnswerer(std::vector<std::string> captions = {});
     ~ModalAnswerer() override;
 
+    // Runs act with each box, once it is open and recorded and before it is answered: whatever act does
+    // (another process run to its end) has surely happened before the code under test hears the answer.
+    void BeforeAnswer(std::function<void(const ShownMessage&)> act) { beforeAnswer_ = std::move(act); }
+
     const std::vector<ShownMessage>& Shown() const { return shown_; }
     // The first box shown; an empty record when none was.
     ShownMessage First() const { return shown_.empty() ? ShownMessage{} : shown_.front(); }
@@ -33,6 +38,7 @@ private:
     void Poll();
     std::vector<std::string> captions_;
     std::vector<ShownMessage> shown_;
+    std::function<void(const ShownMessage&)> beforeAnswer_;
     QTimer timer_;
 };
 

@@ -49,6 +49,7 @@ TEST_F(GuvenlikTest, TodaysCodeOpensAndAWrongOneCountsAnAttempt) {
     const Case cases[] = {
         {"today's code", {today}, true, 0},
         {"with leading zeros", {"000" + today}, true, 0},
+        {"with blanks around it", {"  " + today + " "}, true, 0},
         {"two wrong, then right", {"1", TodaysCode(-1), today}, true, 2},
         {"yesterday's, then cancelled", {TodaysCode(-1)}, false, 1},
         {"not a number", {today + "x"}, false, 1},
@@ -117,13 +118,13 @@ TEST_F(GuvenlikTest, TabMovesBetweenTheControls) {
     GuvenlikWindow window;
     std::vector<std::string> focused;
     tavlo::test::RunWindowScript(window, {[&] {
-        QApplication::setActiveWindow(window.Window());
-        for (int i = 0; i < 3; ++i) {
-            ASSERT_NE(QApplication::focusWidget(), nullptr);
-            focused.push_back(window.UseNameOf(QApplication::focusWidget()));
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        }
-    }});
+                                     QApplication::setActiveWindow(window.Window());
+                                     for (int i = 0; i < 3; ++i) {
+                                         ASSERT_NE(QApplication::focusWidget(), nullptr);
+                                         focused.push_back(window.UseNameOf(QApplication::focusWidget()));
+                                         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                                     }
+                                 }});
     EXPECT_EQ(focused, (std::vector<std::string>{"?LOC:SIFRE", "?CANCEL", "?OK"}));
 }
 
@@ -131,9 +132,13 @@ TEST_F(GuvenlikTest, WithoutAPolynomialSettingNoCodeIsAccepted) {
     platform::settings::Deployment().accessCodePolynomial.clear();
     ModalAnswerer answerer;
     GuvenlikWindow window;
-    TypeCodes(window, {TodaysCode()}, true);
+    TypeCodes(window, {TodaysCode()});
     EXPECT_FALSE(window.Accepted());
-    EXPECT_EQ(answerer.Shown().size(), 1u);
+    ASSERT_EQ(answerer.Shown().size(), 1u);
+    EXPECT_EQ(answerer.First().title, "Şifre Kontrolü");
+    EXPECT_NE(answerer.First().text, kWarning) << "the user is told why, not that the code was wrong";
+    EXPECT_NE(answerer.First().text.find("AccessCodePolynomial"), std::string::npos) << answerer.First().text;
+    EXPECT_FALSE(window.Window()->isVisible()) << "no code can be right: the window closes";
 }
 
 } // namespace

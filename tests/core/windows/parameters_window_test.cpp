@@ -13,10 +13,14 @@
 #include "support/ui_modal_answerer.h"
 #include "support/ui_window_script.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextCursor>
 
 namespace {
 
@@ -70,16 +74,16 @@ TEST_F(ParametersTest, RowsStandInKeyOrderAndTheColumnsShowTheirPart) {
     ParametersWindow window;
     std::vector<std::string> names;
     tavlo::test::RunWindowScript(window, {[&] {
-        names = Names(window);
-        const auto& rows = window.Browse().List()->Rows();
-        EXPECT_EQ(rows.back().cells.at(0), longName);
-        EXPECT_EQ(rows.back().cells.at(2), std::string(255, 'd'));
-        EXPECT_EQ(window.Browse().List()->HeaderText(2), "Açıklama");
-        EXPECT_EQ(window.Caption(), "Parametreler Listesi");
-        for (const char* button : {"?VIEW:3", "?INSERT:4", "?CHANGE:4", "?DELETE:4"}) {
-            EXPECT_TRUE(window.IsEnabled(button)) << button;
-        }
-    }});
+                                     names = Names(window);
+                                     const auto& rows = window.Browse().List()->Rows();
+                                     EXPECT_EQ(rows.back().cells.at(0), longName);
+                                     EXPECT_EQ(rows.back().cells.at(2), std::string(255, 'd'));
+                                     EXPECT_EQ(window.Browse().List()->HeaderText(2), "Açıklama");
+                                     EXPECT_EQ(window.Caption(), "Parametreler Listesi");
+                                     for (const char* button : {"?VIEW:3", "?INSERT:4", "?CHANGE:4", "?DELETE:4"}) {
+                                         EXPECT_TRUE(window.IsEnabled(button)) << button;
+                                     }
+                                 }});
     // The access gate looked its parameter up and so made it; the empty filter comes before "ali".
     EXPECT_EQ(names, (std::vector<std::string>{"Arsiv", "Ozel", "Ozel", "ParametreGuvenligi", longName}));
 }
@@ -90,19 +94,20 @@ TEST_F(ParametersTest, TypedCharactersFindARowAndBackspaceTakesOneBack) {
     }
     ParametersWindow window;
     std::vector<std::string> selected;
-    tavlo::test::RunWindowScript(window, {
-        [&] { QTest::keyClicks(window.Control("?BROWSE:1"), "Ozel"); },
-        [&] {
-            selected.push_back(Selected(window));
-            Key(window, Qt::Key_Backspace);
-            Key(window, Qt::Key_Backspace);
-        },
-        [&] {
-            selected.push_back(Selected(window)); // at or after "Oz": "Ozan" comes first
-            QTest::keyClicks(window.Control("?BROWSE:1"), "g");
-        },
-        [&] { selected.push_back(Selected(window)); },
-    });
+    tavlo::test::RunWindowScript(window,
+                                 {
+                                     [&] { QTest::keyClicks(window.Control("?BROWSE:1"), "Ozel"); },
+                                     [&] {
+                                         selected.push_back(Selected(window));
+                                         Key(window, Qt::Key_Backspace);
+                                         Key(window, Qt::Key_Backspace);
+                                     },
+                                     [&] {
+                                         selected.push_back(Selected(window)); // at or after "Oz": "Ozan" comes first
+                                         QTest::keyClicks(window.Control("?BROWSE:1"), "g");
+                                     },
+                                     [&] { selected.push_back(Selected(window)); },
+                                 });
     EXPECT_EQ(selected, (std::vector<std::string>{"Ozel", "Ozan", "Ozgur"}));
 }
 
@@ -111,9 +116,7 @@ TEST_F(ParametersTest, HeaderClicksSortByAColumnAndShiftBringsTheKeyOrderBack) {
     Add({"B", "", "", "", "1"});
     Add({"C", "", "", "", "2"});
     ParametersWindow window;
-    auto click = [&](int modifiers) {
-        window.Post(Event{EventKind::HeaderClick, "?BROWSE:1", modifiers, {}, 3});
-    };
+    auto click = [&](int modifiers) { window.Post(Event{EventKind::HeaderClick, "?BROWSE:1", modifiers, {}, 3}); };
     std::vector<std::string> headers;
     std::vector<std::vector<std::string>> orders;
     auto note = [&] {
@@ -121,8 +124,17 @@ TEST_F(ParametersTest, HeaderClicksSortByAColumnAndShiftBringsTheKeyOrderBack) {
         orders.push_back(Names(window));
     };
     tavlo::test::RunWindowScript(window, {
-        [&] { click(0); }, [&] { note(); click(0); }, [&] { note(); click(platform::ui::kShift); }, [&] { note(); },
-    });
+                                             [&] { click(0); },
+                                             [&] {
+                                                 note();
+                                                 click(0);
+                                             },
+                                             [&] {
+                                                 note();
+                                                 click(platform::ui::kShift);
+                                             },
+                                             [&] { note(); },
+                                         });
     EXPECT_EQ(headers, (std::vector<std::string>{"Değer[+]", "Değer[-]", "Değer"}));
     EXPECT_EQ(orders[0], (std::vector<std::string>{"ParametreGuvenligi", "B", "C", "A"}));
     EXPECT_EQ(orders[1], (std::vector<std::string>{"A", "C", "B", "ParametreGuvenligi"}));
@@ -133,16 +145,17 @@ TEST_F(ParametersTest, InsertAddsTheRecordAndTheListHighlightsIt) {
     ParametersWindow window;
     std::string title;
     std::string highlighted;
-    tavlo::test::RunWindowScript(window, {
-        [&] {
-            WhenWindowShows("Parametre Ekleniyor", [&](QWidget& form) {
-                title = form.windowTitle().toStdString();
-                FillAndSave(form, {"Yeni Şükrü", "", "", "", "çok satırlı\tdeğer\nikinci satır"});
-            });
-            Key(window, Qt::Key_Insert);
-        },
-        [&] { highlighted = Selected(window); },
-    });
+    tavlo::test::RunWindowScript(
+        window, {
+                    [&] {
+                        WhenWindowShows("Parametre Ekleniyor", [&](QWidget& form) {
+                            title = form.windowTitle().toStdString();
+                            FillAndSave(form, {"Yeni Şükrü", "", "", "", "çok satırlı\tdeğer\nikinci satır"});
+                        });
+                        Key(window, Qt::Key_Insert);
+                    },
+                    [&] { highlighted = Selected(window); },
+                });
     EXPECT_EQ(title, "Parametre Ekleniyor");
     EXPECT_EQ(highlighted, "Yeni Şükrü");
     const auto stored = Stored();
@@ -156,18 +169,19 @@ TEST_F(ParametersTest, AnInsertThatRepeatsTheKeyIsRefusedAndTheFormStaysOpen) {
     ModalAnswerer answerer;
     bool stayed = false;
     tavlo::test::RunWindowScript(window, {
-        [&] {
-            WhenWindowShows("Parametre Ekleniyor", [&](QWidget& form) {
-                FillAndSave(form, {"Tekrar", "", "", "", "yeni"});
-                // The refusal was shown while OK was handled; the form is still there.
-                QTimer::singleShot(200, &form, [&] {
-                    stayed = form.isVisible();
-                    ControlOf<QPushButton>(form, "?CANCEL")->click();
-                });
-            });
-            window.PressButton("?INSERT:4");
-        },
-    });
+                                             [&] {
+                                                 WhenWindowShows("Parametre Ekleniyor", [&](QWidget& form) {
+                                                     FillAndSave(form, {"Tekrar", "", "", "", "yeni"});
+                                                     // The refusal was shown while OK was handled; the form is still
+                                                     // there.
+                                                     QTimer::singleShot(200, &form, [&] {
+                                                         stayed = form.isVisible();
+                                                         ControlOf<QPushButton>(form, "?CANCEL")->click();
+                                                     });
+                                                 });
+                                                 window.PressButton("?INSERT:4");
+                                             },
+                                         });
     EXPECT_TRUE(stayed);
     ASSERT_EQ(answerer.Shown().size(), 1u);
     EXPECT_EQ(answerer.First().title, "Tekrarlanan Kayıt Hatası");
@@ -181,10 +195,11 @@ TEST_F(ParametersTest, TheSameNameWithAnotherUserIsASecondRow) {
     Add({"Kisi", "", "", "", "herkes"});
     ParametersWindow window;
     tavlo::test::RunWindowScript(window, {[&] {
-        WhenWindowShows("Parametre Ekleniyor",
-                        [&](QWidget& form) { FillAndSave(form, {"Kisi", "", "ayse", "", "yalnız ayşe"}); });
-        window.PressButton("?INSERT:4");
-    }});
+                                     WhenWindowShows("Parametre Ekleniyor", [&](QWidget& form) {
+                                         FillAndSave(form, {"Kisi", "", "ayse", "", "yalnız ayşe"});
+                                     });
+                                     window.PressButton("?INSERT:4");
+                                 }});
     const auto stored = Stored();
     ASSERT_EQ(stored.size(), 3u);
     EXPECT_EQ(stored[0].user, "");
@@ -222,10 +237,24 @@ TEST_F(ParametersTest, ChangeDeleteAndViewAnswerTheListAsTheirFormEnded) {
     };
     const std::vector<std::string> both = {"Bir", "ParametreGuvenligi"};
     const std::vector<Case> cases = {
-        {"change, nothing touched", Qt::Key_Return, Qt::ControlModifier, "Parametre Değiştiriliyor", {}, ok, 1, both,
+        {"change, nothing touched",
+         Qt::Key_Return,
+         Qt::ControlModifier,
+         "Parametre Değiştiriliyor",
+         {},
+         ok,
+         1,
+         both,
          "eski\r\nsatır"},
         {"change", Qt::Key_Return, Qt::ControlModifier, "Parametre Değiştiriliyor", {}, newValue, 1, both, "yeni"},
-        {"change cancelled", Qt::Key_Return, Qt::ControlModifier, "Parametre Değiştiriliyor", {}, cancelTyped, 2, both,
+        {"change cancelled",
+         Qt::Key_Return,
+         Qt::ControlModifier,
+         "Parametre Değiştiriliyor",
+         {},
+         cancelTyped,
+         2,
+         both,
          "eski\r\nsatır"},
         {"view", Qt::Key_Return, Qt::ShiftModifier, "Parametre İzleniyor", {}, viewed, 2, both, "eski\r\nsatır"},
         {"delete, No", Qt::Key_Delete, {}, "", {"&Hayır"}, {}, 2, both, "eski\r\nsatır"},
@@ -248,15 +277,16 @@ TEST_F(ParametersTest, ChangeDeleteAndViewAnswerTheListAsTheirFormEnded) {
         std::string shownTitle;
         int response = 0;
         tavlo::test::RunWindowScript(window, {[&] {
-            window.Browse().SelectRow(0);
-            if (c.act) {
-                WhenWindowShows(c.formTitle, [&](QWidget& form) {
-                    shownTitle = form.windowTitle().toStdString();
-                    c.act(form);
-                });
-            }
-            Key(window, c.key, c.modifiers);
-        }, [&] { response = LastWindowResponse; }});
+                                                  window.Browse().SelectRow(0);
+                                                  if (c.act) {
+                                                      WhenWindowShows(c.formTitle, [&](QWidget& form) {
+                                                          shownTitle = form.windowTitle().toStdString();
+                                                          c.act(form);
+                                                      });
+                                                  }
+                                                  Key(window, c.key, c.modifiers);
+                                              },
+                                              [&] { response = LastWindowResponse; }});
         EXPECT_EQ(response, c.response) << c.title;
         if (c.act) {
             EXPECT_EQ(shownTitle, c.formTitle) << c.title;
@@ -280,23 +310,25 @@ TEST_F(ParametersTest, CtrlHBringsBackWhatTheLastSavedFormHeld) {
     ParametersWindow window;
     std::string brought;
     tavlo::test::RunWindowScript(window, {
-        [&] {
-            WhenWindowShows("Parametre Ekleniyor", [&](QWidget& form) { FillAndSave(form, {"İlk", "", "", "", "1"}); });
-            window.PressButton("?INSERT:4");
-        },
-        [&] {
-            WhenWindowShows("Parametre Ekleniyor", [&](QWidget& form) {
-                auto* value = ControlOf<QPlainTextEdit>(form, "?PRM:DEGER");
-                value->setFocus();
-                QTest::keyClick(value, Qt::Key_H, Qt::ControlModifier);
-                QTimer::singleShot(50, &form, [&form, value, &brought] {
-                    brought = value->toPlainText().toStdString();
-                    ControlOf<QPushButton>(form, "?CANCEL")->click();
-                });
-            });
-            window.PressButton("?INSERT:4");
-        },
-    });
+                                             [&] {
+                                                 WhenWindowShows("Parametre Ekleniyor", [&](QWidget& form) {
+                                                     FillAndSave(form, {"İlk", "", "", "", "1"});
+                                                 });
+                                                 window.PressButton("?INSERT:4");
+                                             },
+                                             [&] {
+                                                 WhenWindowShows("Parametre Ekleniyor", [&](QWidget& form) {
+                                                     auto* value = ControlOf<QPlainTextEdit>(form, "?PRM:DEGER");
+                                                     value->setFocus();
+                                                     QTest::keyClick(value, Qt::Key_H, Qt::ControlModifier);
+                                                     QTimer::singleShot(50, &form, [&form, value, &brought] {
+                                                         brought = value->toPlainText().toStdString();
+                                                         ControlOf<QPushButton>(form, "?CANCEL")->click();
+                                                     });
+                                                 });
+                                                 window.PressButton("?INSERT:4");
+                                             },
+                                         });
     EXPECT_EQ(brought, "1");
     EXPECT_EQ(Stored().size(), 2u);
 }
@@ -306,19 +338,20 @@ TEST_F(ParametersTest, DatesAreTypedInTheRegionalFormAndAWrongOneIsRefused) {
     const std::int32_t day = platform::clock::DayNumber(2026, 3, 9);
     ModalAnswerer answerer;
     ParametersWindow window;
-    tavlo::test::RunWindowScript(window, {[&] {
-        window.Browse().SelectRow(1); // "ParametreGuvenligi" stands first
-        WhenWindowShows("Parametre Değiştiriliyor", [&](QWidget& form) {
-            ControlOf<QLineEdit>(form, "?PRM:BASLANGIC")->setText("31.31.2026x");
-            ControlOf<QPushButton>(form, "?OK")->click();
-            QTimer::singleShot(200, &form, [&form, day] {
-                ControlOf<QLineEdit>(form, "?PRM:BASLANGIC")->setText(QString::fromStdString(ShortDateText(day)));
-                ControlOf<QLineEdit>(form, "?PRM:BITIS")->setText("");
+    tavlo::test::RunWindowScript(
+        window, {[&] {
+            window.Browse().SelectRow(1); // "ParametreGuvenligi" stands first
+            WhenWindowShows("Parametre Değiştiriliyor", [&](QWidget& form) {
+                ControlOf<QLineEdit>(form, "?PRM:BASLANGIC")->setText("31.31.2026x");
                 ControlOf<QPushButton>(form, "?OK")->click();
+                QTimer::singleShot(200, &form, [&form, day] {
+                    ControlOf<QLineEdit>(form, "?PRM:BASLANGIC")->setText(QString::fromStdString(ShortDateText(day)));
+                    ControlOf<QLineEdit>(form, "?PRM:BITIS")->setText("");
+                    ControlOf<QPushButton>(form, "?OK")->click();
+                });
             });
-        });
-        Key(window, Qt::Key_Return, Qt::ControlModifier);
-    }});
+            Key(window, Qt::Key_Return, Qt::ControlModifier);
+        }});
     ASSERT_EQ(answerer.Shown().size(), 1u);
     EXPECT_EQ(answerer.First().title, "Tarih Hatası");
     EXPECT_NE(answerer.First().text.find("31.31.2026"), std::string::npos);
@@ -392,6 +425,171 @@ TEST_F(ParametersTest, AViewOnlyListOpensNoFormAndASelectListClosesCancelled) {
     ParametersWindow window;
     const auto run = tavlo::test::RunWindowScript(window, {[&] { window.PressButton("?CLOSE"); }}, false);
     EXPECT_EQ(run.response, 2);
+}
+
+} // namespace
+
+namespace {
+
+// Escape presses the window's "&Kapat" or "&Vazgeç": the list closes, the form closes without saving, and
+// the password window answers that no code was given.
+TEST_F(ParametersTest, EscapeClosesTheListAndTheFormWithoutSaving) {
+    Add({"Ozel", "", "", "", "1"});
+    {
+        ModalAnswerer answerer;
+        ParametersWindow window;
+        const tavlo::test::WindowScriptRun run =
+            tavlo::test::RunWindowScript(window,
+                                         {[&] {
+                                              WhenWindowShows("Parametre Değiştiriliyor", [&](QWidget& form) {
+                                                  auto* value = ControlOf<QPlainTextEdit>(form, "?PRM:DEGER");
+                                                  value->setPlainText("değişti");
+                                                  value->setFocus(Qt::OtherFocusReason);
+                                                  QTest::keyClick(value, Qt::Key_Escape);
+                                              });
+                                              window.Browse().SelectRow(0);
+                                              Key(window, Qt::Key_Return, Qt::ControlModifier);
+                                          },
+                                          [&] { EXPECT_EQ(LastWindowResponse, 2) << "the form closed, cancelled"; },
+                                          [&] { Key(window, Qt::Key_Escape); }},
+                                         false);
+        EXPECT_FALSE(run.timedOut) << "Escape did not close the list";
+        EXPECT_EQ(run.response, 1) << "\"&Kapat\" completes the list";
+        EXPECT_TRUE(answerer.Shown().empty());
+        EXPECT_EQ(Stored()[0].value, "1") << "nothing was saved";
+    }
+}
+
+TEST_F(ParametersTest, EscapeInThePasswordWindowGivesNoCode) {
+    Add({"ParametreGuvenligi", "", "", "", "1"});
+    bool gateShown = false;
+    WhenWindowShows("Güvenlik Kontrolü", [&](QWidget& gate) {
+        gateShown = true;
+        QTest::keyClick(ControlOf<QLineEdit>(gate, "?LOC:SIFRE"), Qt::Key_Escape);
+    });
+    ParametersWindow gated;
+    EXPECT_EQ(gated.Execute(), 2);
+    EXPECT_TRUE(gateShown);
+    EXPECT_FALSE(gated.Opened()) << "the list stays shut";
+}
+
+} // namespace
+
+namespace {
+
+std::vector<int> ColumnWidths(ParametersWindow& window) {
+    std::vector<int> widths;
+    for (int column = 0; column < 3; ++column) {
+        widths.push_back(window.Browse().List()->columnWidth(column));
+    }
+    return widths;
+}
+
+// The level kept from the last opening replays as the user's notches did, columns included, so Ctrl+0
+// brings the columns back to their designed widths and not below them.
+TEST_F(ParametersTest, TheReplayedZoomScalesTheColumnsAndCtrl0RestoresThem) {
+    std::vector<int> designed;
+    std::vector<int> replayed;
+    std::vector<int> reset;
+    {
+        ParametersWindow window;
+        tavlo::test::RunWindowScript(window, {[&] {
+                                         designed = ColumnWidths(window);
+                                         window.Zoom().ZoomSteps(3);
+                                     }});
+    }
+    {
+        ParametersWindow window;
+        tavlo::test::RunWindowScript(window, {[&] {
+                                                  replayed = ColumnWidths(window);
+                                                  Key(window, Qt::Key_0, Qt::ControlModifier);
+                                              },
+                                              [&] { reset = ColumnWidths(window); }});
+    }
+    ASSERT_EQ(designed.size(), 3u);
+    for (std::size_t column = 0; column < designed.size(); ++column) {
+        SCOPED_TRACE(column);
+        EXPECT_GT(replayed[column], designed[column]) << "the replay scales the columns";
+        EXPECT_NEAR(reset[column], designed[column], 2) << "Ctrl+0 gives the designed width back";
+    }
+}
+
+// Typing and pasting stop at the field's size, as in the name entry, so nothing is cut unseen on saving.
+TEST_F(ParametersTest, TheDescriptionAndTheValueTakeNoMoreThanTheirSize) {
+    struct Case {
+        const char* field;
+        int size;
+    };
+    std::vector<std::pair<int, int>> lengths; // after typing, after pasting
+    ParametersWindow window;
+    tavlo::test::RunWindowScript(
+        window, {[&] {
+            WhenWindowShows("Parametre Ekleniyor", [&](QWidget& form) {
+                for (const Case& c : {Case{"?PRM:ACIKLAMA", 500}, Case{"?PRM:DEGER", 5000}}) {
+                    auto* field = ControlOf<QPlainTextEdit>(form, c.field);
+                    field->setFocus(Qt::OtherFocusReason);
+                    field->setPlainText(QString(c.size - 2, QLatin1Char('a')));
+                    field->moveCursor(QTextCursor::End);
+                    QTest::keyClicks(field, QStringLiteral("bcde"));
+                    const int typed = int(field->toPlainText().size());
+                    const bool kept = field->toPlainText().endsWith(QStringLiteral("abc"));
+                    field->clear();
+                    QApplication::clipboard()->setText(QString(c.size + 100, QLatin1Char('x')));
+                    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+                    lengths.emplace_back(kept ? typed : -typed, int(field->toPlainText().size()));
+                }
+                ControlOf<QPushButton>(form, "?CANCEL")->click();
+            });
+            window.PressButton("?INSERT:4");
+        }});
+    EXPECT_EQ(lengths, (std::vector<std::pair<int, int>>{{500, 500}, {5000, 5000}}));
+}
+
+// Every column header stands left-aligned, as the data below it.
+TEST_F(ParametersTest, TheHeadersAreLeftAligned) {
+    ParametersWindow window;
+    std::vector<int> alignments;
+    tavlo::test::RunWindowScript(
+        window, {[&] {
+            for (int column = 0; column < 3; ++column) {
+                alignments.push_back(
+                    window.Browse().List()->model()->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).toInt());
+            }
+        }});
+    const int left = int(Qt::AlignLeft | Qt::AlignVCenter);
+    EXPECT_EQ(alignments, (std::vector<int>{left, left, left}));
+}
+
+// The Menu key opens the list's popup at the highlighted row, wherever the mouse pointer is.
+TEST_F(ParametersTest, TheMenuKeyOpensThePopupAtTheHighlightedRow) {
+    for (const char* name : {"A1", "A2", "A3", "A4", "A5"}) {
+        Add({name, "", "", "", ""});
+    }
+    ParametersWindow window;
+    QPoint opened;
+    QRect row;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&opened, &watch] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            opened = menu->pos();
+            watch.stop();
+            menu->close();
+        }
+    });
+    watch.start(10);
+    tavlo::test::RunWindowScript(
+        window, {[&] {
+            QCursor::setPos(QPoint(0, 0));
+            auto* list = window.Browse().List();
+            window.Browse().SelectRow(3);
+            row = QRect(list->viewport()->mapToGlobal(list->visualRect(list->currentIndex()).topLeft()),
+                        list->visualRect(list->currentIndex()).size());
+            list->setFocus(Qt::OtherFocusReason);
+            QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(0, 0), QPoint(0, 0));
+            QApplication::sendEvent(list, &menuKey); // what the platform sends for the Menu key
+        }});
+    EXPECT_NEAR(opened.y(), row.bottom() + 1, 2) << "the popup opens below the highlighted row";
+    EXPECT_GE(opened.x(), row.left() - 2);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The window's life (Execute's answers), its event queue, alerted keys, focus moves and control states.
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -291,6 +292,75 @@ TEST(WindowControls, StateAndTextsByUseName) {
     window.Disable("?NONE"); // unknown names are ignored
     window.SetCaption("Orvak Bilişim - {Debug}");
     EXPECT_EQ(window.Caption(), "Orvak Bilişim - {Debug}");
+}
+
+} // namespace
+} // namespace ui_test
+
+namespace ui_test {
+namespace {
+
+WindowSpec KeyWindow() {
+    WindowSpec spec = SmallWindow();
+    spec.controls = {
+        {"?ENTRY", ControlKind::Entry, 5, 5, 100, 12, ""},
+        {"?BUTTON:TARA", ControlKind::Button, 5, 80, 40, 14, "&Tara"},
+        {"?OK", ControlKind::Button, 100, 80, 40, 14, "&Tamam"},
+        {"?CANCEL", ControlKind::Button, 150, 80, 40, 14, "&Vazgeç"},
+        {"?CLOSE", ControlKind::Button, 150, 60, 40, 14, "&Kapat"},
+    };
+    return spec;
+}
+
+// Enter presses the focused button, Escape the window's cancel button, or its close button when the cancel
+// button cannot be pressed; with neither, Escape does nothing.
+TEST(WindowKeys, EnterPressesTheFocusedButtonAndEscapeTheCancelOrCloseButton) {
+    struct Case {
+        const char* name;
+        const char* focus;
+        Qt::Key key;
+        std::vector<const char*> disabled;
+        Strings accepted;
+    };
+    const Case cases[] = {
+        {"Enter on a button", "?BUTTON:TARA", Qt::Key_Return, {}, {"OnAccepted ?BUTTON:TARA"}},
+        {"keypad Enter on a button", "?OK", Qt::Key_Enter, {}, {"OnAccepted ?OK"}},
+        {"Enter in an entry", "?ENTRY", Qt::Key_Return, {}, {"OnAccepted ?ENTRY"}},
+        {"Escape in an entry", "?ENTRY", Qt::Key_Escape, {}, {"OnAccepted ?CANCEL"}},
+        {"Escape on a button", "?OK", Qt::Key_Escape, {}, {"OnAccepted ?CANCEL"}},
+        {"Escape, cancel disabled", "?ENTRY", Qt::Key_Escape, {"?CANCEL"}, {"OnAccepted ?CLOSE"}},
+        {"Escape, both disabled", "?ENTRY", Qt::Key_Escape, {"?CANCEL", "?CLOSE"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingWindow window(KeyWindow());
+        for (const char* button : c.disabled) {
+            window.Disable(button);
+        }
+        window.RunSteps({[&] {
+                             QApplication::setActiveWindow(window.Window());
+                             ASSERT_TRUE(QTest::qWaitForWindowActive(window.Window()));
+                             window.Control(c.focus)->setFocus(Qt::OtherFocusReason);
+                             QTest::keyClick(QApplication::focusWidget(), c.key);
+                         },
+                         [] {}});
+        EXPECT_EQ(window.Events("OnAccepted"), c.accepted);
+    }
+}
+
+// A prompt too long for its place wraps within it, and the place grows to what the wrapped text needs.
+TEST(WindowControls, APromptTooLongForItsPlaceWrapsAndShowsWhole) {
+    WindowSpec spec = SmallWindow();
+    spec.font = FontSpec{"Microsoft Sans Serif", 9, 400, kNoColour};
+    spec.controls = {{"?PROMPT", ControlKind::Prompt, 11, 6, 26, 16, "BUTIL Klasörü:"}};
+    RecordingWindow window(spec);
+    auto* prompt = window.ControlAs<QLabel>("?PROMPT");
+    ASSERT_NE(prompt, nullptr);
+    const QFontMetrics metrics(prompt->font());
+    const QRect needed = metrics.boundingRect(prompt->contentsRect(), int(Qt::TextWordWrap), prompt->text());
+    EXPECT_TRUE(prompt->contentsRect().contains(needed)) << "needs " << needed.width() << "x" << needed.height()
+                                                         << ", has " << prompt->width() << "x" << prompt->height();
+    EXPECT_TRUE(prompt->wordWrap());
 }
 
 } // namespace
