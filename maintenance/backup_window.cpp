@@ -17,8 +17,8 @@ constexpr std::size_t kFileNameChars = 254; // ZipFileQueue's FILENAME
 
 } // namespace
 
-const WindowSpec& BackupWindow::Layout() {
-    static const WindowSpec spec{
+WindowSpec BackupWindow::Layout() {
+    return WindowSpec{
         "Yedekleme İşlemi",
         260,
         150,
@@ -35,7 +35,6 @@ const WindowSpec& BackupWindow::Layout() {
             {"?PROGRESS3", ControlKind::Prompt, 6, 134, 248, 10},
         },
     };
-    return spec;
 }
 
 BackupWindow::BackupWindow(std::string_view zipName) : window_(Layout()) {

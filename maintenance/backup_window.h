@@ -22,7 +22,7 @@ public:
     // The names behind the file list, in the order the zip component reported them.
     const std::vector<std::string>& ZipFileQueue() const { return zipFileQueue_; }
 
-    static const platform::ui::WindowSpec& Layout();
+    static platform::ui::WindowSpec Layout();
 
 private:
     platform::ui::WindowController window_;
