@@ -5,6 +5,7 @@
 #include "platform/messages/presenter.h"
 #include "platform/os/paths.h"
 #include "platform/settings/deployment.h"
+#include "platform/settings/ini_file.h"
 #include "platform/signature/signature.h"
 #include "platform/store/owner_key.h"
 #include "platform/text/locale.h"
@@ -53,6 +54,14 @@ int ProgramMain(const RunMain& runMain) {
     ThreadStartHook();
     platform::settings::IniManager& settings = platform::settings::GlobalIniManager();
     settings.Setup(platform::os::ToNative(kSettingsFile), 0, 0);
+    // A pipe, a device or a huge file at the settings file's name is passed over, and the user told why.
+    if (const std::string problem = platform::settings::IniFileProblem(platform::os::ToNative(kSettingsFile));
+        !problem.empty()) {
+        platform::messages::Show({"Ayar Dosyası Uyarısı",
+                                  problem,
+                                  platform::messages::MessageIcon::Exclamation,
+                                  {platform::text::Button::Ok}});
+    }
     BuildFileManagers();
     WriteKitStartLines();
     // The program icon is every window's default from the Qt application on; this platform's windows take

@@ -63,7 +63,8 @@ void ClientDownload(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         Client client;
         client.ChangeDir("/_Public");
-        client.GetRemoteFile("big.bin", target);
+        // With the listed size, as the updater asks: the size bound and the disk check are in the path.
+        client.GetRemoteFile("big.bin", target, kFileBytes);
         if (!client.Wait("getremotefile")) {
             state.SkipWithError(client.error.c_str());
             return;
@@ -80,9 +81,8 @@ void ClientDownload(benchmark::State& state) {
 
 void CurlCommandLine(benchmark::State& state) {
     const std::string target = (g_local / "curl.bin").string();
-    const std::string command = "curl -s -S --disable-epsv --ftp-method singlecwd -o '" + target + "' 'ftp://" +
-                                kUser + ":" + kPassword + "@127.0.0.1:" + std::to_string(g_port) +
-                                "/_Public/big.bin'";
+    const std::string command = "curl -s -S --disable-epsv --ftp-method singlecwd -o '" + target + "' 'ftp://" + kUser +
+                                ":" + kPassword + "@127.0.0.1:" + std::to_string(g_port) + "/_Public/big.bin'";
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         if (std::system(command.c_str()) != 0) {

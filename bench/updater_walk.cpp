@@ -64,7 +64,7 @@ void BM_WalkUnchangedListing(benchmark::State& state) {
         run.UpdateFolderName = "OrvakUpdate";
         // The "/_Prg" pass: each entry must meet its local file, then the register, then the local size.
         for (std::int64_t i = 0; i < state.range(0); ++i) {
-            ftp.DIRLISTINGQ.push_back({NameOf(i), kDay, kTime, 16, 0});
+            ftp.DIRLISTINGQ.push_back({NameOf(i), kDay, kTime, 16, 0, {}});
         }
         // The walk's last step changes to the next folder; an unconnected client only queues it.
         updater::UpdateWalk walk(run, window, ftp);

@@ -37,26 +37,29 @@ std::string BackupEntryPrefix(std::string_view folder) {
     return prefix == "./" ? std::string() : prefix;
 }
 
-namespace {
-
-// The failure's message: its number, and where the disk took no more writes that reason with the folder
-// whose data did not land, so that a full or read-only backup disk is not mistaken for a fault of the data.
-std::string FailureText(std::int32_t result, int systemError, std::string_view folder) {
+// Where the disk took no more writes the message says so with the folder whose data did not land, so that a
+// full or read-only backup disk is not mistaken for a fault of the data; where a file could not be read it
+// names the file and the system's reason.
+std::string BackupFailureText(std::int32_t result, int systemError, std::string_view folder,
+                              std::string_view failedFile, std::string_view reason) {
     std::string text = "Hata Oluştu: " + std::to_string(result);
-    const char* cause = nullptr;
     if (systemError == ENOSPC || systemError == EDQUOT)
-        cause = "Yedekleme diskinde yer kalmadı, klasör yedeklenemedi. Lütfen kontrol ediniz.";
-    else if (systemError == EROFS)
-        cause = "Yedekleme diski salt okunur, klasör yedeklenemedi. Lütfen kontrol ediniz.";
-    if (cause != nullptr)
-        text += "|" + std::string(cause) + "|\"" + std::string(folder) + "\"";
+        return text + "|Yedekleme diskinde yer kalmadı, klasör yedeklenemedi. Lütfen kontrol ediniz.|\"" +
+               std::string(folder) + "\"";
+    if (systemError == EROFS)
+        return text + "|Yedekleme diski salt okunur, klasör yedeklenemedi. Lütfen kontrol ediniz.|\"" +
+               std::string(folder) + "\"";
+    if (!failedFile.empty())
+        text += "|Dosya okunamadı, klasör yedeklenemedi. Lütfen kontrol ediniz.|\"" + std::string(failedFile) + "\"|" +
+                std::string(reason);
     return text;
 }
 
-} // namespace
-
-void BackupFolder(std::string_view zipName, std::string_view folder, std::string_view password, std::int32_t& result) {
+void BackupFolder(std::string_view zipName, std::string_view folder, std::string_view password, std::int32_t& result,
+                  platform::zip::ArchiveBuild* build) {
     int systemError = 0;
+    std::string failedFile;
+    std::string reason;
     {
         BackupWindow window(zipName);
         window.Open();
@@ -65,6 +68,7 @@ void BackupFolder(std::string_view zipName, std::string_view folder, std::string
         platform::zip::ZipWrapper zip;
         zip.Init(&window);
         zip.SetArchiveName(zipName);
+        zip.SetArchiveBuild(build);
         zip.SetArchiveComment(BackupArchiveComment(folder));
         zip.SetFileComment(folder);
         zip.SetFileSpec(folder);
@@ -77,9 +81,12 @@ void BackupFolder(std::string_view zipName, std::string_view folder, std::string
             zip.SetPassword(password);
         result = zip.Zip(zipName, folder);
         systemError = zip.LastSystemError();
+        failedFile = zip.LastFailedFile();
+        reason = zip.LastFailureReason();
         zip.Kill();
         platform::ui::SetDefaultCursor();
     }
     if (result != 0)
-        platform::ui::ShowMessage(FailureText(result, systemError, folder), "", platform::ui::MessageIcon::None);
+        platform::ui::ShowMessage(BackupFailureText(result, systemError, folder, failedFile, reason), "",
+                                  platform::ui::MessageIcon::None);
 }

@@ -11,6 +11,7 @@
 #include "platform/text/chars.h"
 #include "platform/ui/message_box.h"
 
+#include <cerrno>
 #include <functional>
 #include <vector>
 
@@ -43,13 +44,34 @@ bool StartBackup(std::string& backupFolder) {
     return true;
 }
 
-// Rotates the archive once, then zips each folder into it with the password read just before each run.
+// The archive is done: it takes its name, the previous one moved aside as copy 1 just before, once every
+// folder has landed in it and been read back. A backup that wrote nothing moves nothing.
+void FinishArchive(platform::zip::ArchiveBuild& build, const std::string& archive) {
+    platform::zip::RunFailure failure;
+    if (build.Finish([&] { RotateBackups(archive, ""); }, failure))
+        return;
+    const bool diskTrouble =
+        failure.systemError == ENOSPC || failure.systemError == EDQUOT || failure.systemError == EROFS;
+    // A disk that gave out has been reported once already, with the folder it stopped at.
+    if (diskTrouble && build.DiskGaveOut())
+        return;
+    platform::ui::ShowMessage(BackupFailureText(3, failure.systemError, archive, "", "") +
+                                  (diskTrouble ? "" : "|\"" + archive + "\""),
+                              "", platform::ui::MessageIcon::None);
+}
+
+// Zips each folder into one archive for the whole backup, with the password read just before each run. A
+// failed run does not stop the next, but a disk that took no more writes would only fail every folder after
+// it again: its message named the folder, the rest are left.
 void ZipFolders(const std::string& archive, const std::vector<std::string>& folders) {
-    RotateBackups(archive, "");
+    platform::zip::ArchiveBuild build(platform::os::ToNative(archive));
     for (const std::string& folder : folders) {
+        if (build.DiskGaveOut())
+            break;
         std::int32_t result = 0;
-        BackupFolder(archive, folder, GetParameter(parameter_names::YedeklemeSifresi), result);
+        BackupFolder(archive, folder, GetParameter(parameter_names::YedeklemeSifresi), result, &build);
     }
+    FinishArchive(build, archive);
 }
 
 std::string YearFolderPath(const Yil& yil) {

@@ -6,6 +6,7 @@
 #include "platform/text/locale.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace maintenance {
 
@@ -57,6 +58,12 @@ std::vector<std::string> UpgradeYearFolder(std::string_view toolFolder, std::str
     const std::vector<platform::os::DirectoryEntry> files = UpgradeFiles(folder);
     const std::string program = platform::os::JoinPath(toolFolder, kTool);
     std::vector<std::string> failed;
+    if (OwnerNameIsBlank(ownerName)) {
+        for (const platform::os::DirectoryEntry& file : files) {
+            failed.push_back(platform::text::Clip(file.NAME));
+        }
+        return failed;
+    }
     for (std::size_t i = 0; i < files.size(); ++i) {
         const std::string name = platform::text::Clip(files[i].NAME);
         const std::string path = platform::os::JoinPath(folder, name);
@@ -79,6 +86,25 @@ std::vector<std::string> UpgradeYearFolder(std::string_view toolFolder, std::str
         }
     }
     return failed;
+}
+
+std::string OwnerSettingOf(std::string_view yearFolder) {
+    const std::filesystem::path folder(platform::os::ToNative(platform::text::Clip(yearFolder)));
+    const std::string moduleKey = folder.parent_path().filename().string();
+    return platform::text::EqualNoCase(moduleKey, "FENTAL") ? "PayrollOwnerName" : "ModuleOwnerName";
+}
+
+bool OwnerNameIsBlank(std::string_view owner) {
+    std::string name = platform::text::Clip(owner);
+    if (name.size() >= 2 && name.front() == '\'' && name.back() == '\'') {
+        name = name.substr(1, name.size() - 2);
+    }
+    return name.find_first_not_of(' ') == std::string::npos;
+}
+
+std::string BlankOwnerText(std::string_view setting) {
+    return "Kurulum ayarları dosyasının [Deployment] bölümünde " + std::string(setting) +
+           " değeri boş.|Dosyaların sahip adı boş olamaz; hiçbir dosyada işlem yapılmadı.";
 }
 
 std::string FailedUpgradeText(const std::vector<std::string>& failedFiles) {

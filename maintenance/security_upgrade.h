@@ -38,10 +38,22 @@ using UpgradeRunner = std::function<platform::os::StartResult(std::string_view c
 
 // Runs both command lines for every file of the year folder, one run at a time; answers the names of the
 // files for which a run could not start or ended with a non-zero exit code, or whose name could not be
-// handed over safely (those are not run at all).
+// handed over safely (those are not run at all). A blank owner name runs nothing and answers every file.
 std::vector<std::string> UpgradeYearFolder(std::string_view toolFolder, std::string_view yearFolder,
                                            std::string_view owner, const UpgradeProgress& progress,
                                            const UpgradeRunner& run);
+
+// The deployment setting an owner name comes from, by the module key of the year folder (its parent
+// folder's name): the payroll's own, or the one of the other modules.
+std::string OwnerSettingOf(std::string_view yearFolder);
+
+// True when the owner name to set is blank, the single quotes around the payroll's name not counted. The
+// maintenance program takes a blank name as "no owner": the clear run would go through and the set run
+// leave every file of the folder unprotected.
+bool OwnerNameIsBlank(std::string_view owner);
+
+// The refusal shown instead of any run when the owner name is blank; it names the missing setting.
+std::string BlankOwnerText(std::string_view setting);
 
 // The closing message after failed runs: the exclamation names the files, at most a screenful of them.
 std::string FailedUpgradeText(const std::vector<std::string>& failedFiles);

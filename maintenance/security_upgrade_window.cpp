@@ -156,6 +156,12 @@ int VTGuvenlikYukseltWindow::OnAccepted(const platform::ui::Event& event) {
 
 int VTGuvenlikYukseltWindow::Start() {
     const std::string folder = platform::text::Clip(yearFolder_);
+    // Asked before the confirmation: a yes could only end in the refusal.
+    if (OwnerNameIsBlank(ownerName_)) {
+        platform::ui::ShowMessage(BlankOwnerText(OwnerSettingOf(folder)), kTitle, MessageIcon::Exclamation,
+                                  platform::ui::MessageButtons::Ok, Window());
+        return platform::ui::kLevelHandled;
+    }
     if (platform::ui::ShowMessage(ConfirmationText(folder), kTitle, MessageIcon::Question,
                                   platform::ui::MessageButtons::YesNo, Window()) != platform::ui::Button::Yes) {
         return platform::ui::kLevelHandled;

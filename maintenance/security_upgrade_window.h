@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ui/resizer.h"
 #include "platform/browse/toolbar_manager.h"
+#include "platform/ui/resizer.h"
 #include "platform/ui/window_controller.h"
 
 #include <string>

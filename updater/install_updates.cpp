@@ -47,10 +47,9 @@ int InstallUpdates(UpdaterRun& run, platform::ui::WindowController& window) {
     const std::string updateFolder = platform::os::JoinPath(localFolder, run.UpdateFolderName);
     run.LOCALDIRQUEUE.clear();
     platform::os::ListDirectory(run.LOCALDIRQUEUE, platform::os::JoinPath(updateFolder, "*.*"), 0);
-    const std::string programFile = RunningProgramFileName();
-    std::erase_if(run.LOCALDIRQUEUE, [&programFile](const platform::os::DirectoryEntry& entry) {
-        return IsKeptOutOfInstall(entry.NAME, programFile);
-    });
+    std::erase_if(run.LOCALDIRQUEUE,
+                  [](const platform::os::DirectoryEntry& entry) { return IsKeptOutOfUpdate(entry.NAME); });
+    const bool checkSignatures = run.checkSignatures.value_or(SignatureCheckInForce());
     if (!run.LOCALDIRQUEUE.empty()) {
         platform::ui::ShowMessage(
             "Program dosyaları güncellenecektir. Lütfen tüm kullanıcıların programdan çıktığından emin olunuz.",
@@ -63,8 +62,7 @@ int InstallUpdates(UpdaterRun& run, platform::ui::WindowController& window) {
         job.local = platform::os::JoinPath(localFolder, name);
         job.downloaded = platform::os::JoinPath(updateFolder, name);
         job.archiveFolder = ArchiveFolder(run);
-        job.checkSignature =
-            IsProgramOrLibrary(name) && platform::text::Clip(GetParameter(parameter_names::DijitalSertifika)).empty();
+        job.checkSignature = checkSignatures && IsProgramOrLibrary(name);
         const InstallOutcome outcome = InstallFile(job, [&] {
             run.conversation.Prepend("-- Arşivleniyor: " + job.local + "\r\n");
             window.SetText("?CONVERSATION", run.conversation.Text());
@@ -74,6 +72,10 @@ int InstallUpdates(UpdaterRun& run, platform::ui::WindowController& window) {
         }
     }
     return 0;
+}
+
+bool SignatureCheckInForce() {
+    return platform::text::Clip(GetParameter(parameter_names::DijitalSertifika)).empty();
 }
 
 } // namespace updater

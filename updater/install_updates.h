@@ -15,4 +15,8 @@ namespace updater {
 // the next run, and the install goes on with the next one. Answers 0.
 int InstallUpdates(UpdaterRun& run, platform::ui::WindowController& window);
 
+// True unless the parameter DijitalSertifika has a value: the signatures of downloaded programs and libraries
+// are then verified before they are installed.
+bool SignatureCheckInForce();
+
 } // namespace updater

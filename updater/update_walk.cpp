@@ -8,6 +8,7 @@
 #include "platform/text/chars.h"
 #include "platform/text/locale.h"
 #include "platform/ui/window_controller.h"
+#include "updater/install_exclusions.h"
 #include "updater/install_updates.h"
 #include "updater/update_log.h"
 #include "updater/updater_layout.h"
@@ -24,8 +25,7 @@ constexpr const char* kPublicFolder = "/_Public";
 
 } // namespace
 
-UpdateWalk::UpdateWalk(UpdaterRun& run, platform::ui::WindowController& window,
-                       platform::net::NetFTPClientControl& ftp)
+UpdateWalk::UpdateWalk(UpdaterRun& run, platform::ui::WindowController& window, platform::net::NetFTPClientControl& ftp)
     : run_(run), window_(window), ftp_(ftp) {}
 
 std::string UpdateWalk::LocalFolder() const {
@@ -82,6 +82,11 @@ bool UpdateWalk::TakeEntry(const platform::net::DirListingEntry& entry) {
     case EntryRoute::LookUp:
         break;
     }
+    // Nothing downloaded may land on a file that decides what the console trusts, on the updater's own
+    // register and logs, or on its temporary names, under the listed name or the local one it meets.
+    if (IsKeptOutOfUpdate(name) || IsKeptOutOfUpdate(localNames_.LocalName(name))) {
+        return false;
+    }
     run_.conversation.Prepend("-- Alınan Dosya: " + name + "\r\n");
     Update& record = UpdateRecord();
     const std::string key = platform::text::Upper(name);
@@ -94,23 +99,20 @@ bool UpdateWalk::TakeEntry(const platform::net::DirListingEntry& entry) {
         return false;
     }
     WriteUpdateLog((verdict == RegisterVerdict::New ? "-- Yeni Dosya: " : "-- Güncellenen Dosya: ") + name);
-    StartDownload(entry, name);
-    RecordDownload(entry, key, found);
+    StartDownload(entry, name, key);
     return true;
 }
 
-// The record is written as soon as the download is queued; what it held before is kept until the file has
-// arrived, to be put back when it never does.
-void UpdateWalk::RecordDownload(const platform::net::DirListingEntry& entry, const std::string& key, bool found) {
-    Update& record = UpdateRecord();
-    pending_->key = key;
-    if (found) {
-        pending_->before = record;
+// The record is written only once the file has arrived whole: a run that is killed or fails before leaves
+// the register as it was, and the next run fetches the file again.
+void UpdateWalk::RecordArrival() {
+    if (Access_Update == nullptr) {
+        return;
     }
-    record.FILENAME = key;
-    record.FILEDATE = entry.DATE;
-    record.FILETIME = entry.TIME;
-    record.FILESIZE = RegisterSize(entry.SIZE);
+    Update& record = UpdateRecord();
+    record.FILENAME = pending_->record.FILENAME;
+    const bool found = Access_Update->TryFetch(kRegisterKey) == 0;
+    record = pending_->record;
     if (found) {
         Access_Update->TryPut();
     } else {
@@ -118,16 +120,21 @@ void UpdateWalk::RecordDownload(const platform::net::DirListingEntry& entry, con
     }
 }
 
-void UpdateWalk::StartDownload(const platform::net::DirListingEntry& entry, const std::string& name) {
+void UpdateWalk::StartDownload(const platform::net::DirListingEntry& entry, const std::string& name,
+                               const std::string& key) {
     run_.DownloadStarted = 1;
-    ShowStatus(window_, "(" + std::to_string(run_.ListingCount) + "/" + std::to_string(run_.ListingTotal) + ") " +
-                            name + " indiriliyor...");
+    std::string status(1, '(');
+    status.append(std::to_string(run_.ListingCount)).append(1, '/').append(std::to_string(run_.ListingTotal));
+    status.append(") ").append(name).append(" indiriliyor...");
+    ShowStatus(window_, status);
     window_.Unhide("?FILEPROGRESS");
     // The download takes the local file's own name, which the install then replaces.
-    const std::string target = platform::os::JoinPath(LocalFolder(), run_.UpdateFolderName, localNames_.LocalName(name));
+    const std::string target =
+        platform::os::JoinPath(LocalFolder(), run_.UpdateFolderName, localNames_.LocalName(name));
     platform::os::RemoveFile(target);
-    pending_ = PendingDownload{{}, std::nullopt, target, entry.SIZE};
-    ftp_.GetRemoteFile(name, target);
+    pending_ = PendingDownload{Update{key, entry.DATE, entry.TIME, RegisterSize(entry.SIZE)}, target, entry.SIZE};
+    // The server finds its file under the very bytes it listed, in whatever code page it lists.
+    ftp_.GetRemoteFile(entry.RAWNAME.empty() ? name : entry.RAWNAME, target, entry.SIZE);
 }
 
 std::string UpdateWalk::CheckArrival() {
@@ -136,6 +143,7 @@ std::string UpdateWalk::CheckArrival() {
     }
     const std::int64_t size = platform::os::FileSize(pending_->target);
     if (platform::os::FileExists(pending_->target) && size == pending_->listedSize) {
+        RecordArrival();
         pending_.reset();
         return {};
     }
@@ -148,20 +156,6 @@ std::string UpdateWalk::CheckArrival() {
 void UpdateWalk::AbandonDownload() {
     if (pending_) {
         platform::os::RemoveFile(pending_->target);
-    }
-    if (!pending_ || Access_Update == nullptr) {
-        pending_.reset();
-        return;
-    }
-    Update& record = UpdateRecord();
-    record.FILENAME = pending_->key;
-    if (Access_Update->TryFetch(kRegisterKey) == 0) {
-        if (pending_->before) {
-            record = *pending_->before;
-            Access_Update->TryPut();
-        } else {
-            Access_Update->DeleteRecord();
-        }
     }
     pending_.reset();
 }

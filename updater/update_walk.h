@@ -27,26 +27,25 @@ public:
     void PrepareListing();
     // The next step of the walk.
     void ContinueTransfer();
-    // After a download's completion: empty when the file arrived whole (the size as listed); otherwise the
-    // text of the failure, the file removed and its register record put back.
+    // After a download's completion: empty when the file arrived whole (the size as listed), and only then
+    // is its register record written; otherwise the text of the failure, the file removed.
     std::string CheckArrival();
-    // A transfer that failed or was cut off: the register record written for a download in flight goes
-    // back to what it was, so the next run fetches the file again.
+    // A transfer that failed or was cut off: what arrived of the download in flight goes; the register
+    // never counted it, so the next run fetches the file again.
     void AbandonDownload();
 
 private:
-    // What the register held for a file before its download was queued.
+    // The download in flight and the record it earns once it has arrived whole.
     struct PendingDownload {
-        std::string key;
-        std::optional<Update> before;
+        Update record;
         std::string target;
         std::int64_t listedSize = 0;
     };
 
     void WalkListing();
     bool TakeEntry(const platform::net::DirListingEntry& entry);
-    void StartDownload(const platform::net::DirListingEntry& entry, const std::string& name);
-    void RecordDownload(const platform::net::DirListingEntry& entry, const std::string& key, bool found);
+    void StartDownload(const platform::net::DirListingEntry& entry, const std::string& name, const std::string& key);
+    void RecordArrival();
     void FinishPass();
     std::string LocalFolder() const;
 

@@ -24,6 +24,19 @@ std::string ShownCommand(const std::string& sent) {
     return command;
 }
 
+// A server may echo the password in any reply or error; the client masks it, and the texts the updater
+// shows and logs are masked here once more against the run's own copy.
+std::string WithoutPassword(std::string text, const std::string& password) {
+    if (password.empty()) {
+        return text;
+    }
+    for (std::size_t at = text.find(password); at != std::string::npos; at = text.find(password, at)) {
+        text.replace(at, password.size(), "********");
+        at += 8;
+    }
+    return text;
+}
+
 } // namespace
 
 void UpdaterFtpControl::Process(const platform::net::Packet& packet) {
@@ -31,13 +44,15 @@ void UpdaterFtpControl::Process(const platform::net::Packet& packet) {
         WriteUpdateLog("Sunucuya bağlanıyor");
         window_.run_.conversation.Prepend("========== Sunucuya Bağlanıyor ==========\r\n");
     } else if (packet.PACKETTYPE == platform::net::kPacketDataReceived && packet.BINDATALEN > 0) {
-        window_.run_.conversation.Prepend(packet.BINDATA.substr(0, packet.BINDATALEN));
+        window_.run_.conversation.Prepend(
+            WithoutPassword(packet.BINDATA.substr(0, packet.BINDATALEN), window_.run_.settings.PPASSWORD));
     }
     NetFTPClientControl::Process(packet);
 }
 
 void UpdaterFtpControl::Send(const platform::net::Packet& packet) {
-    window_.run_.conversation.Prepend(">>" + ShownCommand(packet.BINDATA));
+    window_.run_.conversation.Prepend(
+        WithoutPassword(">>" + ShownCommand(packet.BINDATA), window_.run_.settings.PPASSWORD));
     NetFTPClientControl::Send(packet);
 }
 
@@ -94,7 +109,7 @@ void UpdaterWindow::EndOfDebugRun() {
 }
 
 void UpdaterWindow::EndWithError(const std::string& errorText, const std::string& operation) {
-    const std::string error = platform::text::Clip(errorText);
+    const std::string error = WithoutPassword(platform::text::Clip(errorText), run_.settings.PPASSWORD);
     walk_.AbandonDownload();
     WriteUpdateLog("===== Hata: (" + platform::text::Clip(operation) + ") " + error);
     if (run_.settings.PSHOWDETAILS == 0) {

@@ -4,6 +4,7 @@
 #include "updater/conversation_text.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,9 +19,9 @@ struct TransferSettings {
     std::int32_t PPASSIVEMODE = 1;
     std::int32_t PBINARYTRANSFER = 1;
     std::int32_t PSSLMODE = 0;
-    std::string PACTION;         // "get": the updater only downloads
-    std::string PREMOTEFILENAME; // the remote folder being walked
-    std::string PLOCALFILENAME;  // the folder whose program files are updated
+    std::string PACTION;           // "get": the updater only downloads
+    std::string PREMOTEFILENAME;   // the remote folder being walked
+    std::string PLOCALFILENAME;    // the folder whose program files are updated
     std::int32_t PSHOWDETAILS = 0; // 1 while the log field is shown
 };
 
@@ -32,8 +33,11 @@ struct UpdaterRun {
     std::uint16_t ListingTotal = 0; // entries of the current remote listing when it arrived
     std::uint8_t PassNumber = 0;    // 0 "/_Prg", 1 "/_Public", 2 both done
     std::uint8_t DownloadStarted = 0;
-    std::string UpdateFolderName;   // "OrvakUpdate"
+    std::string UpdateFolderName; // "OrvakUpdate"
     std::vector<platform::os::DirectoryEntry> LOCALDIRQUEUE;
+    // Whether the install verifies the signatures of programs and libraries: read once as the run begins,
+    // so that nothing the run downloads can change it. Unset: the install reads it when it starts.
+    std::optional<bool> checkSignatures;
 };
 
 // The updater folder's name below the local folder, and its sub-folder of archived program files.

@@ -12,8 +12,10 @@
 #include "platform/text/number.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/window_placement.h"
+#include "updater/install_updates.h"
 #include "updater/update_log.h"
 #include "updater/updater_layout.h"
+#include "updater/updater_leftovers.h"
 
 #include <QProgressBar>
 #include <algorithm>
@@ -61,7 +63,12 @@ int UpdaterWindow::Setup() {
     // Either folder may exist already; one that cannot be made shows up later, when nothing lands in it.
     const std::string updateFolder = platform::os::JoinPath(run_.settings.PLOCALFILENAME, run_.UpdateFolderName);
     platform::os::CreateFolder(updateFolder);
-    platform::os::CreateFolder(platform::os::JoinPath(updateFolder, kArchiveFolderName));
+    const std::string archiveFolder = platform::os::JoinPath(updateFolder, kArchiveFolderName);
+    platform::os::CreateFolder(archiveFolder);
+    // A run that was killed may have left partial downloads and staged copies; they go before anything else.
+    RemoveUpdaterLeftovers(run_.settings.PLOCALFILENAME, updateFolder, archiveFolder);
+    // What the install trusts is fixed now, before anything is downloaded.
+    run_.checkSignatures = SignatureCheckInForce();
     if (Glo.Debug != 0 &&
         platform::ui::ShowMessage("Tüm program dosyaları indirilecek. Devam etmek istediğinize emin misiniz?",
                                   "Orvak Güncelleme", platform::ui::MessageIcon::Question,
@@ -82,6 +89,8 @@ int UpdaterWindow::Setup() {
 }
 
 void UpdaterWindow::FillTransferSettings() {
+    // The account's password is copied into the run and the client from here on.
+    platform::settings::HoldSecrets();
     const platform::net::FtpAccount account = platform::net::DeploymentFtpAccount();
     TransferSettings& settings = run_.settings;
     // The host keeps its ":port" when the deployment gives one; the client reads it from there.

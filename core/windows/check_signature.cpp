@@ -36,7 +36,7 @@ bool ConfirmUnreadableSigningDetails(const std::string& executable, const char* 
     return answer == platform::text::Button::Yes;
 }
 
-int CheckSignature(const std::string& executable, const platform::os::OpenProgram& program) {
+int CheckSignature(const std::string& executable, platform::os::OpenProgram& program) {
     using platform::ui::kLevelGoOn;
     using platform::ui::kLevelRefuse;
     if (!platform::text::Clip(GetParameter(parameter_names::DijitalSertifika)).empty()) {
@@ -45,6 +45,17 @@ int CheckSignature(const std::string& executable, const platform::os::OpenProgra
     // The whole path, however long: a cut one would name another file than the one that starts.
     if (!program.isOpen()) {
         WarnNotVerified(executable, ("The file cannot be opened: " + program.error() + "\r\n").c_str());
+        return kLevelRefuse;
+    }
+    // A signature says nothing of a file that someone else may rewrite after it was checked.
+    if (const std::string openToOthers = program.openToOtherWriters(); !openToOthers.empty()) {
+        WarnNotVerified(executable, (openToOthers + "\r\n").c_str());
+        return kLevelRefuse;
+    }
+    // The owner may still write it: the bytes checked, and then started, are a copy no one can change.
+    program = program.SealedCopy();
+    if (!program.isOpen()) {
+        WarnNotVerified(executable, ("The file cannot be copied for the check: " + program.error() + "\r\n").c_str());
         return kLevelRefuse;
     }
     std::array<char, kBufferBytes> buffer{};

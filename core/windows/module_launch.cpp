@@ -54,8 +54,9 @@ void StartChosen(const LaunchChoice& choice, const std::string& yearFolder) {
         ReportStartFailure(name, kProgramFileNotFound);
         return;
     }
-    // Opened once: the check reads this open file and the start starts it, whatever the name holds by then.
-    const platform::os::OpenProgram program(*file);
+    // Opened once: the check reads this open file (a sealed copy of it) and the start starts what was
+    // checked, whatever the name or the file holds by then.
+    platform::os::OpenProgram program(*file);
     if (choice.currentBand && CheckSignature(*file, program) == platform::ui::kLevelRefuse) {
         return;
     }

@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <sys/socket.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace platform::net::detail {
@@ -125,11 +126,24 @@ void CurlFtp::Close() {
 
 void CurlFtp::Log(std::string_view line) const {
     if (settings_.log == LogLevel::All) {
-        platform::os::DebugOutput("[FTP] " + std::string(line));
+        platform::os::DebugOutput("[FTP] " + Masked(std::string(line)));
     }
 }
 
+std::string CurlFtp::Masked(std::string text) const {
+    const std::string& secret = settings_.password;
+    if (secret.empty()) {
+        return text;
+    }
+    for (std::size_t at = text.find(secret); at != std::string::npos; at = text.find(secret, at)) {
+        text.replace(at, secret.size(), kPasswordMask);
+        at += std::char_traits<char>::length(kPasswordMask);
+    }
+    return text;
+}
+
 bool CurlFtp::Fail(const Operation& operation, std::string text) {
+    text = Masked(std::move(text));
     if (settings_.log != LogLevel::None) {
         platform::os::DebugOutput("[FTP] Hata (" + std::string(OperationName(operation.kind)) + "): " + text);
     }
@@ -148,7 +162,14 @@ bool CurlFtp::FailCurl(const Operation& operation, CURLcode code, const std::str
             return false;
         }
     }
-    return Fail(operation, CurlErrorText(*curl_, code, phase_, settings_, subject, lastReply_));
+    // Until the login has been accepted the connect limit (from the start) runs beside the reply limit (from
+    // the last command or reply); the text names the one that ran out first.
+    Phase phase = phase_;
+    if (code == CURLE_OPERATION_TIMEDOUT && phase == Phase::Talking && !loggedIn_ &&
+        performStart_ + settings_.limits.connect <= lastTalk_ + settings_.limits.reply) {
+        phase = Phase::Connecting;
+    }
+    return Fail(operation, CurlErrorText(*curl_, code, phase, settings_, subject, lastReply_));
 }
 
 bool CurlFtp::Execute(const Operation& operation) {
@@ -185,7 +206,8 @@ std::string CurlFtp::Escape(const std::string& text) const {
 
 // "%2F" makes the folder absolute: libcurl then changes to it with one CWD from the root.
 std::string CurlFtp::FolderUrl(const std::string& folder) const {
-    const std::string host = settings_.host.find(':') != std::string::npos ? "[" + settings_.host + "]" : settings_.host;
+    const std::string host =
+        settings_.host.find(':') != std::string::npos ? "[" + settings_.host + "]" : settings_.host;
     std::string url = "ftp://" + host + ":" + std::to_string(settings_.port) + "/%2F";
     std::size_t pos = 0;
     bool first = true;
@@ -232,14 +254,17 @@ void CurlFtp::Configure(const ConnectionSettings& settings) {
     curl_->easy_setopt(e, CURLOPT_BUFFERSIZE, kBufferBytes);
     curl_->easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.limits.connect.count()));
     curl_->easy_setopt(e, CURLOPT_SERVER_RESPONSE_TIMEOUT,
-                     static_cast<long>(std::max<std::int64_t>(1, settings.limits.reply.count())));
+                       static_cast<long>(std::max<std::int64_t>(1, settings.limits.reply.count())));
     curl_->easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(settings.limits.slowBytesPerSecond));
-    curl_->easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(std::max<std::int64_t>(1, settings.limits.slowFor.count())));
+    curl_->easy_setopt(e, CURLOPT_LOW_SPEED_TIME,
+                       static_cast<long>(std::max<std::int64_t>(1, settings.limits.slowFor.count())));
 }
 
 CURLcode CurlFtp::Perform() {
     errorBuffer_[0] = '\0';
     replyPending_.clear();
+    performStart_ = std::chrono::steady_clock::now();
+    lastTalk_ = performStart_;
     phase_ = controlSocket_ >= 0 ? Phase::Talking : Phase::Connecting;
     // The first logged-in transfer asks which listing the server offers; a server without FEAT answers
     // an error, which the star lets pass.
@@ -328,7 +353,8 @@ bool CurlFtp::GetDirListing(const Operation& operation) {
     if (code != CURLE_OK) {
         return FailCurl(operation, code, target);
     }
-    ListingResult parsed = ParseListing(listing_, mlsd_ ? ListingForm::Mlsd : ListingForm::List, platform::clock::Today());
+    ListingResult parsed =
+        ParseListing(listing_, mlsd_ ? ListingForm::Mlsd : ListingForm::List, platform::clock::Today());
     listing_.clear();
     if (!parsed.ok) {
         return Fail(operation, "Sunucunun klasör listesinde okunamayan bir satır var (" + target +
@@ -345,11 +371,30 @@ bool CurlFtp::GetRemoteFile(const Operation& operation) {
         return Fail(operation, "Sunucudaki dosya adı bir klasör yolu taşıyor, dosya indirilmedi: " + name);
     }
     const std::string partial = PartialPath(operation.localPath);
-    file_ = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (operation.listedSize >= 0) {
+        const std::size_t slash = partial.rfind('/');
+        const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : partial.substr(0, slash));
+        struct statvfs disk {};
+        if (::statvfs(folder.c_str(), &disk) == 0) {
+            const auto free = static_cast<std::int64_t>(disk.f_bavail) * static_cast<std::int64_t>(disk.f_frsize);
+            if (free < operation.listedSize) {
+                return Fail(operation, "Diskte yer yok, dosya indirilmedi: " + name + " (" +
+                                           std::to_string(operation.listedSize) + " bayt gerekli, " +
+                                           std::to_string(free) + " bayt boş)");
+            }
+        }
+    }
+    // Whatever lies under the hidden name (an earlier run's partial file, or a link planted there) goes:
+    // the file is always made afresh, and never followed through a link.
+    ::unlink(partial.c_str());
+    file_ = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (file_ < 0) {
         return Fail(operation, "İndirilen dosya yazılamadı: " + operation.localPath);
     }
     fileFailed_ = false;
+    fileTooLong_ = false;
+    fileWritten_ = 0;
+    fileLimit_ = operation.listedSize;
     state_.received = 0;
     state_.expected = 0;
     state_.shownPercent = -1;
@@ -368,11 +413,16 @@ bool CurlFtp::GetRemoteFile(const Operation& operation) {
     const bool flushed = code == CURLE_OK && ::fsync(file_) == 0;
     const bool closed = ::close(file_) == 0;
     file_ = -1;
+    fileLimit_ = -1;
     if (code == CURLE_OK && (!flushed || !closed)) {
         fileFailed_ = true;
     }
     if (code != CURLE_OK || fileFailed_ || std::rename(partial.c_str(), operation.localPath.c_str()) != 0) {
         ::unlink(partial.c_str());
+        if (fileTooLong_) {
+            return Fail(operation, "Sunucu dosyayı listelediği boyuttan (" + std::to_string(operation.listedSize) +
+                                       " bayt) uzun gönderdi, aktarım durduruldu: " + name);
+        }
         if (fileFailed_ || code == CURLE_OK) {
             return Fail(operation, "İndirilen dosya yazılamadı: " + operation.localPath);
         }
@@ -410,6 +460,9 @@ bool CurlFtp::Quit(const Operation& operation) {
 int CurlFtp::OnDebug(CURL* /*handle*/, curl_infotype type, char* data, size_t size, void* self) {
     auto* ftp = static_cast<CurlFtp*>(self);
     const std::string_view bytes(data, size);
+    if (type == CURLINFO_HEADER_OUT || type == CURLINFO_HEADER_IN) {
+        ftp->lastTalk_ = std::chrono::steady_clock::now();
+    }
     if (type == CURLINFO_HEADER_OUT) {
         std::string command(bytes);
         if (StartsWithNoCase(command, "PASS ")) {
@@ -417,6 +470,7 @@ int CurlFtp::OnDebug(CURL* /*handle*/, curl_infotype type, char* data, size_t si
         } else if (StartsWithNoCase(command, "FEAT")) {
             ftp->inFeat_ = true;
         }
+        command = ftp->Masked(std::move(command));
         ftp->Log(">>" + WithoutLineEnd(command));
         ftp->state_.Push(Note{Note::Kind::Sent, std::move(command), {}, {}, false});
     } else if (type == CURLINFO_HEADER_IN) {
@@ -457,6 +511,9 @@ void CurlFtp::ReplyLine(const std::string& line) {
         return;
     }
     const int code = std::stoi(line.substr(0, 3));
+    if (code == 230 || code == 202) {
+        loggedIn_ = true;
+    }
     if (inFeat_) {
         inFeat_ = false;
         featKnown_ = true;
@@ -466,9 +523,9 @@ void CurlFtp::ReplyLine(const std::string& line) {
     } else if (phase_ == Phase::Transferring) {
         phase_ = Phase::Talking;
     }
-    lastReply_ = WithoutLineEnd(line);
+    lastReply_ = Masked(WithoutLineEnd(line));
     Log(WithoutLineEnd(replyPending_));
-    state_.Push(Note{Note::Kind::Reply, std::move(replyPending_), {}, {}, false});
+    state_.Push(Note{Note::Kind::Reply, Masked(std::move(replyPending_)), {}, {}, false});
     replyPending_.clear();
 }
 
@@ -489,6 +546,7 @@ curl_socket_t CurlFtp::OnOpenSocket(void* self, curlsocktype /*purpose*/, struct
     if (ftp->controlSocket_ < 0) {
         ftp->controlSocket_ = fd;
         ftp->controlOpenedPending_ = true;
+        ftp->loggedIn_ = false;
     } else {
         ftp->dataSockets_.insert(fd);
         ftp->Log("Veri bağlantısı kuruldu");
@@ -542,6 +600,13 @@ size_t CurlFtp::OnListingData(char* data, size_t size, size_t count, void* self)
 size_t CurlFtp::OnFileData(char* data, size_t size, size_t count, void* self) {
     auto* ftp = static_cast<CurlFtp*>(self);
     const std::size_t bytes = size * count;
+    if (ftp->fileLimit_ >= 0 && ftp->fileWritten_ + static_cast<std::int64_t>(bytes) > ftp->fileLimit_) {
+        // Not one byte beyond the listed size reaches the disk: a server that never ends a transfer
+        // would otherwise fill it.
+        ftp->fileTooLong_ = true;
+        return 0;
+    }
+    ftp->fileWritten_ += static_cast<std::int64_t>(bytes);
     if (!WriteAll(ftp->file_, data, bytes)) {
         ftp->fileFailed_ = true;
         return 0;

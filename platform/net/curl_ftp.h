@@ -5,6 +5,8 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
+#include <cstdint>
 #include <string>
 
 #include "platform/net/ftp_session.h"
@@ -49,6 +51,8 @@ private:
     void ReplyBytes(std::string_view bytes);
     void ReplyLine(const std::string& line);
     void Log(std::string_view line) const;
+    // The text with every occurrence of the account's password masked: a server may echo it in any reply.
+    std::string Masked(std::string text) const;
 
     SharedState& state_;
     const CurlApi* curl_ = nullptr; // null when libcurl could not be loaded; loadError_ then says why
@@ -61,6 +65,9 @@ private:
     Phase phase_ = Phase::Connecting;
     int controlSocket_ = -1;
     bool controlOpenedPending_ = false;
+    bool loggedIn_ = false; // the control connection has accepted the login
+    std::chrono::steady_clock::time_point performStart_;
+    std::chrono::steady_clock::time_point lastTalk_; // the last command sent or reply line received
     std::set<int> dataSockets_;
     std::string replyPartial_; // bytes of a line whose end has not come yet
     std::string replyPending_; // lines of a reply whose last line has not come yet
@@ -73,6 +80,9 @@ private:
     bool listingTooLong_ = false;
     int file_ = -1;
     bool fileFailed_ = false;
+    std::int64_t fileLimit_ = -1; // the listed size; negative: none
+    std::int64_t fileWritten_ = 0;
+    bool fileTooLong_ = false;
 };
 
 // The Turkish text of a failed transfer.

@@ -38,8 +38,10 @@ void NetFTPClientControl::SetEventPoster(std::function<void()> poster) {
     session_->SetPoster(std::move(poster));
 }
 
-void NetFTPClientControl::Queue(int kind, const std::string& path, const std::string& localPath) {
+void NetFTPClientControl::Queue(int kind, const std::string& path, const std::string& localPath,
+                                std::int64_t listedSize) {
     detail::Operation operation;
+    operation.listedSize = listedSize;
     operation.kind = static_cast<detail::OperationKind>(kind);
     operation.path = path;
     operation.localPath = localPath;
@@ -66,8 +68,9 @@ void NetFTPClientControl::GetDirListing(const std::string& path) {
     Queue(static_cast<int>(detail::OperationKind::GetDirListing), path, {});
 }
 
-void NetFTPClientControl::GetRemoteFile(const std::string& remoteName, const std::string& localPath) {
-    Queue(static_cast<int>(detail::OperationKind::GetRemoteFile), remoteName, localPath);
+void NetFTPClientControl::GetRemoteFile(const std::string& remoteName, const std::string& localPath,
+                                        std::int64_t listedSize) {
+    Queue(static_cast<int>(detail::OperationKind::GetRemoteFile), remoteName, localPath, listedSize);
 }
 
 void NetFTPClientControl::Quit() {

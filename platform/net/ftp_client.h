@@ -44,7 +44,7 @@ public:
     std::string SERVERHOST; // "host" or "host:port"; a port given here wins over CONTROLPORT
     int CONTROLPORT = 21;
     std::string USER;
-    std::string PASSWORD; // sent with PASS only; masked in Send, never written anywhere
+    std::string PASSWORD;             // sent with PASS only; masked in Send, never written anywhere
     int OPENNEWCONTROLCONNECTION = 0; // 1: the next operation opens a new control connection
     int BINARYTRANSFER = 1;
     TimeLimits LIMITS;
@@ -60,12 +60,15 @@ public:
     void SetEventPoster(std::function<void()> poster);
 
     // Operations; each completes with Done(its command name) or fails with ErrorTrap.
-    void ChangeDir(const std::string& folder);      // "changedir"; an absolute or a relative folder
-    void GetDirListing(const std::string& path);    // "getdirlisting"; empty: the current remote folder
+    void ChangeDir(const std::string& folder);   // "changedir"; an absolute or a relative folder
+    void GetDirListing(const std::string& path); // "getdirlisting"; empty: the current remote folder
     // "getremotefile": remoteName is a plain file name in the current remote folder (no "/", "\", ":",
-    // not "." or ".."). The file arrives under a hidden temporary name beside localPath and takes the final
-    // name only when it has arrived whole; a failed download leaves nothing under either name.
-    void GetRemoteFile(const std::string& remoteName, const std::string& localPath);
+    // not "." or ".."), sent byte for byte as given (pass a listing entry's RAWNAME). The file arrives under
+    // a hidden temporary name beside localPath, made afresh (never written through a link found there), and
+    // takes the final name only when it has arrived whole; a failed download leaves nothing under either
+    // name. With listedSize not negative, a download the disk beside localPath cannot hold is refused before
+    // it starts, and a transfer is stopped as soon as it brings more bytes than that.
+    void GetRemoteFile(const std::string& remoteName, const std::string& localPath, std::int64_t listedSize = -1);
     void Quit(); // "quit": QUIT sent, the control connection closed
 
     // Delivers what waits; call it for every window event.
@@ -82,7 +85,7 @@ public:
     virtual void Done(const std::string& command);
 
 private:
-    void Queue(int kind, const std::string& path, const std::string& localPath);
+    void Queue(int kind, const std::string& path, const std::string& localPath, std::int64_t listedSize = -1);
     std::unique_ptr<detail::FtpSession> session_;
     int sslMode_ = 0;
 };

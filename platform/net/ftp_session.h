@@ -43,8 +43,9 @@ enum class OperationKind { ChangeDir, GetDirListing, GetRemoteFile, Quit };
 
 struct Operation {
     OperationKind kind = OperationKind::Quit;
-    std::string path;      // folder, listing path or remote file name
-    std::string localPath; // GetRemoteFile only
+    std::string path;             // folder, listing path or remote file name
+    std::string localPath;        // GetRemoteFile only
+    std::int64_t listedSize = -1; // GetRemoteFile: the size the listing gave; negative when none
     ConnectionSettings settings;
     bool freshConnection = false;
 };

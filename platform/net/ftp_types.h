@@ -22,11 +22,14 @@ inline constexpr std::uint8_t kAttribFolder = 0x10;
 
 // One entry of a remote listing.
 struct DirListingEntry {
-    std::string NAME;      // UTF-8, as the server lists it
-    std::int32_t DATE = 0; // day number (platform/clock), 0 when the listing gives none
-    std::int32_t TIME = 0; // hundredths of a second + 1, 0 when the listing gives none (a year instead)
-    std::int64_t SIZE = 0; // bytes
+    std::string NAME;        // UTF-8, as the server lists it
+    std::int32_t DATE = 0;   // day number (platform/clock), 0 when the listing gives none
+    std::int32_t TIME = 0;   // hundredths of a second + 1, 0 when the listing gives none (a year instead)
+    std::int64_t SIZE = 0;   // bytes
     std::uint8_t ATTRIB = 0; // kAttribFolder for a folder, 0 for a file
+    // The name's bytes as the server sent them: a server that lists in its own code page finds its file
+    // only under these bytes.
+    std::string RAWNAME;
 };
 
 // How long the client waits before it gives a run up; each ends the operation through ErrorTrap. The server

@@ -155,8 +155,8 @@ bool ReadModify(std::string_view value, DirListingEntry& entry) {
         return false;
     }
     entry.DATE = platform::clock::DayNumber(Int(whole.substr(0, 4)), Int(whole.substr(4, 2)), Int(whole.substr(6, 2)));
-    entry.TIME = platform::clock::TimeNumber(Int(whole.substr(8, 2)), Int(whole.substr(10, 2)),
-                                             Int(whole.substr(12, 2)), 0);
+    entry.TIME =
+        platform::clock::TimeNumber(Int(whole.substr(8, 2)), Int(whole.substr(10, 2)), Int(whole.substr(12, 2)), 0);
     return entry.DATE != 0 && entry.TIME != 0;
 }
 
@@ -204,6 +204,7 @@ RowResult ReadMlsdRow(std::string_view row, DirListingEntry& entry) {
         return type.empty() ? RowResult::Bad : RowResult::NoEntry; // links, devices: nothing to fetch
     }
     entry.NAME = NameText(name);
+    entry.RAWNAME = std::string(name);
     return IsDotName(entry.NAME) ? RowResult::NoEntry : RowResult::Entry;
 }
 
@@ -292,6 +293,7 @@ RowResult ReadUnixRow(std::string_view row, std::int32_t today, DirListingEntry&
         return RowResult::NoEntry; // devices, pipes, sockets
     }
     entry.NAME = NameText(name);
+    entry.RAWNAME = std::string(name);
     entry.ATTRIB = kind == 'd' ? kAttribFolder : 0;
     entry.SIZE = kind == 'd' ? 0 : *size;
     return IsDotName(entry.NAME) ? RowResult::NoEntry : RowResult::Entry;
@@ -372,6 +374,7 @@ RowResult ReadDosRow(std::string_view row, DirListingEntry& entry) {
         ++start;
     }
     entry.NAME = NameText(row.substr(start));
+    entry.RAWNAME = std::string(row.substr(start));
     if (entry.NAME.empty()) {
         return RowResult::Bad;
     }

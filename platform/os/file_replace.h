@@ -22,7 +22,8 @@ FileResult PutStagedInPlace(std::string_view staged, std::string_view target);
 // already named target is replaced.
 FileResult LinkOrCopy(std::string_view source, std::string_view target);
 
-// Appends bytes at the end of a file in one write, creating the file when it is missing.
+// Appends bytes at the end of a file in one write, creating the file when it is missing. Never writes
+// through a link: a path that is a symbolic link, or a file that has another name as well, is refused.
 FileResult AppendToFile(std::string_view path, std::string_view bytes);
 
 } // namespace platform::os

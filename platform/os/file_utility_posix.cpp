@@ -253,9 +253,17 @@ FileResult LinkOrCopy(std::string_view source, std::string_view target) {
 }
 
 FileResult AppendToFile(std::string_view path, std::string_view bytes) {
-    FileDescriptor fd(::open(ToNative(path).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
+    FileDescriptor fd(
+        ::open(ToNative(path).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644));
     if (fd.get() < 0) {
         return LastFailure();
+    }
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) {
+        return LastFailure();
+    }
+    if (!S_ISREG(st.st_mode) || st.st_nlink != 1) {
+        return Failure(EMLINK);
     }
     if (!WriteAll(fd.get(), bytes.data(), bytes.size())) {
         return LastFailure();

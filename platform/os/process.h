@@ -46,7 +46,7 @@ public:
     explicit OpenProgram(std::string path);
     ~OpenProgram();
     OpenProgram(OpenProgram&& other) noexcept;
-    OpenProgram& operator=(OpenProgram&&) = delete;
+    OpenProgram& operator=(OpenProgram&& other) noexcept;
     OpenProgram(const OpenProgram&) = delete;
     OpenProgram& operator=(const OpenProgram&) = delete;
 
@@ -55,7 +55,18 @@ public:
     const std::string& path() const { return path_; }
     const std::string& error() const { return error_; } // as the system says it, when it is not open
 
+    // Why a user other than the file's owner, the system administrator or this process's user may write
+    // the file (group or others may write it); empty when none may. Such a file is no module to trust.
+    std::string openToOtherWriters() const;
+
+    // A copy of the file's bytes that no process can change any more (a sealed memory file), under the same
+    // path. Checking and starting the copy makes the bytes that start the bytes checked, whatever any writer
+    // does to the file meanwhile. Not open, with error() saying why, when the copy cannot be made.
+    OpenProgram SealedCopy() const;
+
 private:
+    OpenProgram(std::string path, int descriptor, std::string error);
+
     std::string path_;
     int descriptor_ = -1;
     std::string error_;

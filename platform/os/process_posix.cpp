@@ -16,6 +16,7 @@
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 extern char** environ;
 
@@ -197,6 +198,21 @@ OpenProgram::OpenProgram(std::string path) : path_(std::move(path)) {
 OpenProgram::OpenProgram(OpenProgram&& other) noexcept
     : path_(std::move(other.path_)), descriptor_(other.descriptor_), error_(std::move(other.error_)) {
     other.descriptor_ = -1;
+}
+
+OpenProgram::OpenProgram(std::string path, int descriptor, std::string error)
+    : path_(std::move(path)), descriptor_(descriptor), error_(std::move(error)) {}
+
+OpenProgram& OpenProgram::operator=(OpenProgram&& other) noexcept {
+    if (this != &other) {
+        if (descriptor_ >= 0) {
+            ::close(descriptor_);
+        }
+        path_ = std::move(other.path_);
+        descriptor_ = std::exchange(other.descriptor_, -1);
+        error_ = std::move(other.error_);
+    }
+    return *this;
 }
 
 OpenProgram::~OpenProgram() {

@@ -4,6 +4,7 @@
 #include "platform/settings/ini_text.h"
 
 #include <cstdlib>
+#include <sys/prctl.h>
 
 namespace platform::settings {
 
@@ -26,6 +27,15 @@ std::string Message(std::string_view what, const std::string& path, std::string_
     return text;
 }
 
+// A relative roots file lies beside the deployment file, never in whatever the current folder is.
+std::string BesideTheFile(const std::string& deploymentPath, const std::string& name) {
+    if (name.empty() || name.front() == '/') {
+        return name;
+    }
+    const auto slash = deploymentPath.find_last_of('/');
+    return slash == std::string::npos ? name : deploymentPath.substr(0, slash + 1) + name;
+}
+
 } // namespace
 
 std::string DeploymentPath(std::string_view programFolder) {
@@ -36,7 +46,12 @@ std::string DeploymentPath(std::string_view programFolder) {
     return std::string(programFolder) + kDeploymentFileName;
 }
 
+void HoldSecrets() {
+    ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+}
+
 LoadResult LoadDeployment(const std::string& path) {
+    HoldSecrets();
     const detail::DeploymentFile file = detail::ReadPrivateFile(path);
     switch (file.status) {
     case detail::DeploymentFile::Status::Missing:
@@ -47,6 +62,9 @@ LoadResult LoadDeployment(const std::string& path) {
     case detail::DeploymentFile::Status::OpenToOthers:
         return {false, Message("Kurulum ayarları dosyasını sahibinden başka kullanıcılar da okuyabiliyor:", path,
                                "Dosyanın izinlerini yalnızca sahibi okuyup yazabilecek biçimde (600) düzeltin.")};
+    case detail::DeploymentFile::Status::OwnedByOther:
+        return {false, Message("Kurulum ayarları dosyası başka bir kullanıcıya ait:", path,
+                               "Dosyanın sahibi programı çalıştıran kullanıcı ya da yönetici (root) olmalıdır.")};
     case detail::DeploymentFile::Status::Read:
         break;
     }
@@ -63,7 +81,7 @@ LoadResult LoadDeployment(const std::string& path) {
     loaded.ftpPassword = Value(ini, "FtpPassword");
     loaded.supportEmail = Value(ini, "SupportEmail");
     loaded.accessCodePolynomial = Value(ini, "AccessCodePolynomial");
-    loaded.trustedRoots = Value(ini, "TrustedRoots");
+    loaded.trustedRoots = BesideTheFile(path, Value(ini, "TrustedRoots"));
     Deployment() = std::move(loaded);
     return {true, {}};
 }

@@ -17,7 +17,8 @@ struct DeploymentSettings {
     std::string ftpPassword;
     std::string supportEmail;
     std::string accessCodePolynomial;
-    std::string trustedRoots; // PEM file of trusted code-signing roots; empty: the system's trust store
+    std::string trustedRoots; // PEM file of trusted code-signing roots (a relative name lies beside the deployment
+                              // file); empty: the system's trust store
 };
 
 struct LoadResult {
@@ -35,6 +36,10 @@ std::string DeploymentPath(std::string_view programFolder);
 // Reads section [Deployment] of the file (UTF-8 text, entry=value lines) into Deployment(). Fails, leaving Deployment()
 // as it was, when the file is missing or unreadable, lacks OwnerName, or can be read by anyone but its owner.
 LoadResult LoadDeployment(const std::string& path);
+
+// Marks the process as one that holds secrets: from now on it leaves no core file, and no other process of
+// the user may read its memory. LoadDeployment calls it before it reads the file.
+void HoldSecrets();
 
 // The process-wide deployment, set once at start.
 DeploymentSettings& Deployment();

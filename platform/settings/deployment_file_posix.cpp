@@ -45,6 +45,11 @@ DeploymentFile ReadPrivateFile(const std::string& path) {
         file.status = DeploymentFile::Status::OpenToOthers;
         return file;
     }
+    // Another user's file would hand that user's owner names, server and signing roots to this console.
+    if (st.st_uid != ::geteuid() && st.st_uid != 0) {
+        file.status = DeploymentFile::Status::OwnedByOther;
+        return file;
+    }
     char buffer[4096];
     for (;;) {
         const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);

@@ -127,6 +127,17 @@ bool WriteIniValues(std::string_view section, const std::vector<std::pair<std::s
     });
 }
 
+std::string IniFileProblem(const std::string& file) {
+    return file.empty() ? std::string() : detail::SettingsFileProblem(file);
+}
+
+void RemoveIniLeftovers(const std::string& file) {
+    if (!file.empty()) {
+        std::lock_guard guard(FileLock());
+        detail::RemoveLeftoverTemporaries(file);
+    }
+}
+
 bool RemoveIniEntry(std::string_view section, std::string_view entry, const std::string& file) {
     return EditFile(file, [&](detail::IniText& ini) { return ini.Remove(section, entry); });
 }

@@ -33,6 +33,15 @@ bool WriteIniValue(std::string_view section, std::string_view entry, std::string
 bool WriteIniValues(std::string_view section, const std::vector<std::pair<std::string, std::string>>& entries,
                     const std::string& file);
 
+// Why the file cannot serve as a settings file (no regular file, or beyond the size a settings file may have),
+// as a text for the user; empty when it can, or when it is missing. Such a file reads as empty and is never
+// written.
+std::string IniFileProblem(const std::string& file);
+
+// Removes the temporary files of this user that writes of the file, ended before they were done, left
+// beside it.
+void RemoveIniLeftovers(const std::string& file);
+
 // Removes the entry (its first occurrence). Answers false when the file cannot be written.
 bool RemoveIniEntry(std::string_view section, std::string_view entry, const std::string& file);
 

@@ -49,6 +49,8 @@ void IniManager::Setup(std::string_view fileName, int kind, int root) {
     (void)root;
     std::lock_guard guard(lock_);
     fileName_ = text::CutChars(fileName, kMaxFileNameChars);
+    // Writes that a kill ended before their rename left their temporary files; the next start clears them.
+    RemoveIniLeftovers(fileName_);
     LoadPreserved();
     int count = WholeNumber(ReadValue(kBookkeeping, kSectors, ""));
     if (count < 0 || count > kMaxSectors) {

@@ -2,6 +2,8 @@
 
 #include "platform/text/locale.h"
 
+#include <utility>
+
 namespace platform::settings::detail {
 
 namespace {
@@ -155,7 +157,11 @@ void IniText::Append(std::string text) {
 void IniText::Set(std::string_view section, std::string_view entry, std::string_view value) {
     const auto range = FindSection(section);
     if (!range) {
-        Append("[" + std::string(Trim(section)) + "]");
+        // Built piece by piece: "[" + a temporary string trips a false overlap warning of GCC 12's optimiser.
+        std::string header = "[";
+        header += Trim(section);
+        header += ']';
+        Append(std::move(header));
         Append(EntryLine(Trim(entry), value));
         return;
     }

@@ -5,10 +5,12 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <chrono>
 #include <future>
 #include <map>
-#include <span>
 #include <mutex>
+#include <span>
+#include <vector>
 
 namespace platform::store {
 
@@ -87,6 +89,23 @@ PendingKey KeyOf(const std::string& ownerName, bool ahead) {
 
 void StartKeyForOwner(const std::string& ownerName) {
     KeyOf(ownerName, true);
+}
+
+void FinishKeyDerivations() {
+    std::vector<PendingKey> pending;
+    {
+        std::lock_guard guard(KeysLock());
+        for (const auto& [owner, key] : Keys()) {
+            pending.push_back(key);
+        }
+    }
+    // Outside the lock: a derivation never takes it, but a caller of RawKeyForOwner may be waiting on it.
+    for (const PendingKey& key : pending) {
+        // A deferred one runs on the thread that asks for it, never on a thread of its own.
+        if (key.wait_for(std::chrono::seconds(0)) != std::future_status::deferred) {
+            key.wait();
+        }
+    }
 }
 
 std::string RawKeyForOwner(const std::string& ownerName) {

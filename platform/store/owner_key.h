@@ -14,4 +14,18 @@ std::string RawKeyForOwner(const std::string& ownerName);
 // library's algorithms that the first open of a file would otherwise fetch.
 void StartKeyForOwner(const std::string& ownerName);
 
+// Waits until every derivation started ahead has ended. The crypto library tears itself down when the
+// process exits, and a derivation still inside it then crashes or spins: every way out of the program
+// passes through here first (a start refused because another copy runs ends within the derivation's time).
+void FinishKeyDerivations();
+
+// Calls FinishKeyDerivations when it goes, so that no return from main can forget it.
+class KeyDerivationsFinisher {
+public:
+    KeyDerivationsFinisher() = default;
+    ~KeyDerivationsFinisher() { FinishKeyDerivations(); }
+    KeyDerivationsFinisher(const KeyDerivationsFinisher&) = delete;
+    KeyDerivationsFinisher& operator=(const KeyDerivationsFinisher&) = delete;
+};
+
 } // namespace platform::store

@@ -1,9 +1,10 @@
 #pragma once
 
-// The channel through which a later start of a program finds the copy that runs for the same user: a
-// Unix-domain stream socket under the temporary folder. The later start writes "restore\n"; the running copy
-// restores its windows and answers "restored\n". The temporary folder is shared by every user, so both ends
-// check who is at the other end before they believe it.
+// The channel through which a later start of a program finds the copy that runs for the same user in the
+// same log-on session: a Unix-domain stream socket in the user's private runtime folder, or, where there is
+// none, in the temporary folder. The later start writes "restore\n"; the running copy restores its windows
+// and answers "restored\n". The temporary folder may be shared by every user, so both ends check who is at
+// the other end before they believe it.
 
 #include <QObject>
 #include <QSocketNotifier>

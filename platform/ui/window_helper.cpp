@@ -6,7 +6,9 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QWidget>
+#include <cstdlib>
 #include <memory>
+#include <sys/stat.h>
 
 #include "platform/os/paths.h"
 #include "platform/ui/qt_text.h"
@@ -46,16 +48,41 @@ std::string Sanitised(std::string_view text) {
 
 } // namespace
 
-std::string WindowHelper::ChannelName(std::string_view user, std::string_view programFile) {
+std::string WindowHelper::ChannelName(std::string_view user, std::string_view session, std::string_view programFile) {
     const std::string folded = ToQ(programFile).toCaseFolded().toStdString();
-    return "tavlo-" + Sanitised(user) + "-" + Sanitised(folded);
+    std::string name = "tavlo-" + Sanitised(user) + "-";
+    if (!session.empty()) {
+        name += Sanitised(session) + "-";
+    }
+    return name + Sanitised(folded);
+}
+
+std::string WindowHelper::SessionName() {
+    for (const char* variable : {"XDG_SESSION_ID", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') {
+            return value;
+        }
+    }
+    return {};
+}
+
+std::string WindowHelper::ChannelFolder() {
+    // Another user can plant nothing in a private folder: no file that takes the channel's name there.
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    struct stat folder {};
+    if (runtime != nullptr && runtime[0] == '/' && ::lstat(runtime, &folder) == 0 && S_ISDIR(folder.st_mode) &&
+        folder.st_uid == ::geteuid() && (folder.st_mode & 077) == 0) {
+        return runtime;
+    }
+    return QFile::encodeName(QDir::tempPath()).toStdString();
 }
 
 bool WindowHelper::ActivateRunningInstance(std::string_view programName) {
     const QString file = programName.empty() ? QFileInfo(QCoreApplication::applicationFilePath()).fileName()
                                              : QFileInfo(ToQ(programName)).fileName();
-    const QString name = ToQ(ChannelName(platform::os::UserName(), file.toStdString()));
-    const std::string path = QFile::encodeName(QDir::tempPath() + QLatin1Char('/') + name).toStdString();
+    const std::string path =
+        ChannelFolder() + "/" + ChannelName(platform::os::UserName(), SessionName(), file.toStdString());
     if (listener != nullptr && listener->Path() == path) {
         return false; // this process is the copy that others find
     }

@@ -4,39 +4,72 @@
 
 #include <zlib.h>
 
-#include <cstdio>
-#include <memory>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <system_error>
 
 namespace platform::zip {
 
 namespace {
 
-constexpr int kRawDeflate = -15; // window bits: a deflate stream without zlib's header, as zip entries hold it
 constexpr int kMemoryLevel = 8;
 
-bool ReadWhole(const std::string& path, std::uint64_t size, std::vector<unsigned char>& bytes, std::string& error) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file) {
-        error = path + ": cannot be opened";
+std::string SystemReason(int code) {
+    return std::error_code(code, std::generic_category()).message();
+}
+
+bool ReadWhole(const std::string& path, std::uint64_t size, std::vector<unsigned char>& bytes, std::string& reason) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        reason = SystemReason(errno);
+        return false;
+    }
+    bytes.resize(size + 1);
+    std::size_t done = 0;
+    // One byte more than the listing said: a file that grew after the listing would otherwise lose its tail
+    // without a word.
+    for (;;) {
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            reason = SystemReason(errno);
+        if (n <= 0)
+            break;
+        done += static_cast<std::size_t>(n);
+        if (done == bytes.size())
+            break;
+    }
+    ::close(fd);
+    if (!reason.empty())
+        return false;
+    if (done != size) {
+        reason = "the file changed while it was being read";
         return false;
     }
     bytes.resize(size);
-    if (size > 0 && std::fread(bytes.data(), 1, size, file.get()) != size) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    // A file that grew after the listing would otherwise lose its tail without a word.
-    if (std::fgetc(file.get()) != EOF) {
-        error = path + ": changed while it was being read";
-        return false;
-    }
     return true;
 }
 
-// Deflates bytes at level into out; false when zlib fails.
+// The smallest window that still reaches back over the whole input: a small file needs no 32 KiB window and no
+// hash table for one, which zlib would otherwise set up and clear for every entry. The stream is the same to
+// every reader.
+int WindowBits(std::size_t size) {
+    int bits = 9;
+    while (bits < 15 && (std::size_t{1} << bits) < size)
+        ++bits;
+    return bits;
+}
+
+// Deflates bytes at level into out, a stream without zlib's header (negative window bits), as zip entries hold
+// it; false when zlib fails.
 bool Deflate(const std::vector<unsigned char>& bytes, int level, std::vector<unsigned char>& out) {
     z_stream stream{};
-    if (deflateInit2(&stream, level, Z_DEFLATED, kRawDeflate, kMemoryLevel, Z_DEFAULT_STRATEGY) != Z_OK)
+    const int bits = WindowBits(bytes.size());
+    if (deflateInit2(&stream, level, Z_DEFLATED, -bits, std::min(kMemoryLevel, bits - 6), Z_DEFAULT_STRATEGY) != Z_OK)
         return false;
     out.resize(deflateBound(&stream, static_cast<uLong>(bytes.size())));
     // zlib's interface is not const-correct; it never writes to its input.
@@ -52,10 +85,9 @@ bool Deflate(const std::vector<unsigned char>& bytes, int level, std::vector<uns
 
 } // namespace
 
-EntryCompressor::EntryCompressor(const std::vector<ZipEntry>& entries, int level, std::string password,
+EntryCompressor::EntryCompressor(const std::vector<ZipEntry>& entries, int level, const AesPassword* password,
                                  unsigned threads, std::uint64_t wholeFileLimit)
-    : entries_(entries), level_(level), wholeFileLimit_(wholeFileLimit), password_(std::move(password)),
-      results_(entries.size()) {
+    : entries_(entries), level_(level), wholeFileLimit_(wholeFileLimit), password_(password), results_(entries.size()) {
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (!Takes(entries[i]))
             results_[i].done = results_[i].ok = true;
@@ -112,20 +144,20 @@ void EntryCompressor::Work() {
 void EntryCompressor::Compress(std::size_t i, CompressedEntry& out) {
     const ZipEntry& entry = entries_[i];
     std::vector<unsigned char> bytes;
-    if (!ReadWhole(entry.path, entry.size, bytes, out.error))
+    if (!ReadWhole(entry.path, entry.size, bytes, out.reason)) {
+        out.error = entry.path + ": " + out.reason;
         return;
+    }
     out.size = bytes.size();
     out.crc = static_cast<std::uint32_t>(crc32(crc32(0L, Z_NULL, 0), bytes.data(), static_cast<uInt>(bytes.size())));
-    // Bytes that do not shrink (archives, pictures) go into stored blocks of the same deflate stream: no
-    // work spent on them, and hardly a byte more than the file.
     if (!Deflate(bytes, level_, out.data) || out.data.size() >= bytes.size()) {
-        if (!Deflate(bytes, Z_NO_COMPRESSION, out.data)) {
-            out.error = entry.path + ": cannot be compressed";
-            return;
-        }
+        // Bytes that do not shrink (archives, pictures) are stored as they are.
+        out.method = 0;
+        out.data.swap(bytes);
     }
-    if (!password_.empty() && !EncryptAes256(password_, out.data)) {
-        out.error = entry.path + ": cannot be encrypted";
+    if (password_ != nullptr && !EncryptAes256(*password_, out.data, out.keys)) {
+        out.reason = "the data cannot be encrypted";
+        out.error = entry.path + ": " + out.reason;
         return;
     }
     out.ok = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/zip/winzip_aes.h"
 #include "platform/zip/zip_entries.h"
 
 #include <condition_variable>
@@ -16,10 +17,13 @@ namespace platform::zip {
 struct CompressedEntry {
     bool done = false;
     bool ok = false;
-    std::string error;
+    std::string error;  // the file and what went wrong
+    std::string reason; // what went wrong alone, the system's words where it was the system's
     std::uint32_t crc = 0;
     std::uint64_t size = 0;
+    std::uint16_t method = 8;
     std::vector<unsigned char> data;
+    AesKeys keys;
 };
 
 // Compresses the files of a run on worker threads ahead of the archive writer, which takes them in order.
@@ -32,7 +36,8 @@ public:
     static constexpr std::uint64_t kLargeFile = 32u << 20;
     static constexpr std::uint64_t kHeldBytes = 192u << 20;
 
-    EntryCompressor(const std::vector<ZipEntry>& entries, int level, std::string password, unsigned threads,
+    // password: nullptr for a run without encryption.
+    EntryCompressor(const std::vector<ZipEntry>& entries, int level, const AesPassword* password, unsigned threads,
                     std::uint64_t wholeFileLimit = kLargeFile);
     ~EntryCompressor();
     EntryCompressor(const EntryCompressor&) = delete;
@@ -55,9 +60,9 @@ private:
     const std::vector<ZipEntry>& entries_;
     const int level_;
     const std::uint64_t wholeFileLimit_;
-    const std::string password_;
+    const AesPassword* password_;
     std::vector<CompressedEntry> results_;
-    const CompressedEntry stopped_{true, false, "the run was stopped", 0, 0, {}};
+    const CompressedEntry stopped_{true, false, "the run was stopped", "the run was stopped", 0, 0, 8, {}, {}};
     std::mutex mutex_;
     std::condition_variable changed_;
     std::size_t next_ = 0;       // next entry a worker takes

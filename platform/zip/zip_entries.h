@@ -21,8 +21,8 @@ struct ZipEntry {
 // path below folder. Links to files count as the files; links to folders are not followed, so a link back
 // up the tree cannot make the walk endless. False, with the reason in error, when the folder or anything
 // below it cannot be listed, or a link leads nowhere: a backup that silently missed a file would be worse
-// than one that failed.
+// than one that failed. failed receives the path at fault and reason why, in the system's words.
 bool ListEntries(const std::string& folder, const std::string& prefix, std::vector<ZipEntry>& entries,
-                 std::string& error);
+                 std::string& failed, std::string& reason);
 
 } // namespace platform::zip

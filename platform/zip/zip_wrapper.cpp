@@ -2,7 +2,7 @@
 
 #include "platform/os/paths.h"
 #include "platform/text/chars.h"
-#include "platform/zip/zip_run.h"
+#include "platform/zip/archive_build.h"
 
 #include <atomic>
 #include <chrono>
@@ -62,8 +62,7 @@ void ZipWrapper::SetPassword(std::string_view password) {
 
 int ZipWrapper::Zip(std::string_view archive, std::string_view folder) {
     flags_ |= kRunFlag;
-    error_.clear();
-    systemError_ = 0;
+    failure_ = {};
     ZipJob job;
     job.archive = platform::os::ToNative(archive);
     job.folder = platform::os::ToNative(folder);
@@ -77,7 +76,12 @@ int ZipWrapper::Zip(std::string_view archive, std::string_view folder) {
     std::atomic<bool> done{false};
     bool ok = false;
     std::thread run([&] {
-        ok = RunZip(job, progress, error_, systemError_);
+        if (build_ != nullptr) {
+            ok = build_->AddFolder(job, progress, failure_);
+        } else {
+            ArchiveBuild own(job.archive);
+            ok = own.AddFolder(job, progress, failure_) && own.Finish({}, failure_);
+        }
         done = true;
     });
     // The calling thread stays with the view, so a window keeps painting while the run works.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/zip/zip_progress.h"
+#include "platform/zip/zip_run.h"
 
 #include <cstdint>
 #include <optional>
@@ -21,10 +22,13 @@ inline constexpr int kZipOk = 0;
 inline constexpr int kZipFailed = 3;
 
 // The zip component of the backups: collects what the next run puts where, then zips a folder into an
-// archive. Every file of the folder and of its sub-folders is added at compression level 6 to what the
-// archive holds already, under the entry prefix followed by the path below the folder; with a password
-// every entry is encrypted with AES-256. The archive is replaced only once the new one has been read back
+// archive. Every file of the folder and of its sub-folders is added at compression level 6, under the entry
+// prefix followed by the path below the folder; with a password every entry is encrypted with AES-256. The
+// runs of one backup add to the archive that backup builds (SetArchiveBuild), which takes its name once all are
+// done; a run of its own writes a new archive that replaces the one of that name once it has been read back
 // whole, so a failed run leaves it as it was.
+class ArchiveBuild;
+
 class ZipWrapper {
 public:
     // Takes over the progress display: view is told of the start (both values 0, no file) at once and of
@@ -41,6 +45,8 @@ public:
     void SetFlag(std::uint32_t bits) { flags_ |= bits; }
     // Trailing blanks go and at most 64 characters count; a password that is then empty is not taken.
     void SetPassword(std::string_view password);
+    // The archive the runs of a backup add to; nullptr (the default) makes each run write an archive of its own.
+    void SetArchiveBuild(ArchiveBuild* build) { build_ = build; }
 
     // Zips folder into archive; kZipOk, or kZipFailed when the folder's files cannot be taken up or the
     // archive cannot be written or does not read back whole (LastError tells why).
@@ -50,10 +56,13 @@ public:
 
     std::uint32_t Flags() const { return flags_; }
     const std::string& ArchiveName() const { return archive_; }
-    const std::string& LastError() const { return error_; }
+    const std::string& LastError() const { return failure_.error; }
     // The system's error number behind a run that could not write the archive (ENOSPC for a full disk,
     // EROFS for a read-only one); 0 after a run that did not fail that way.
-    int LastSystemError() const { return systemError_; }
+    int LastSystemError() const { return failure_.systemError; }
+    // The file or folder whose data could not be taken up, and why in the system's words; empty otherwise.
+    const std::string& LastFailedFile() const { return failure_.file; }
+    const std::string& LastFailureReason() const { return failure_.reason; }
 
 private:
     ZipProgressView* view_ = nullptr;
@@ -65,8 +74,8 @@ private:
     std::optional<std::string> fileComment_;
     std::string password_;
     std::uint32_t flags_ = 0;
-    std::string error_;
-    int systemError_ = 0;
+    ArchiveBuild* build_ = nullptr;
+    RunFailure failure_;
 };
 
 } // namespace platform::zip

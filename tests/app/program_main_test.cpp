@@ -9,6 +9,7 @@
 #include "platform/settings/ini_file.h"
 #include "platform/text/locale.h"
 
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -176,6 +177,28 @@ TEST_F(ProgramRun, AMissingDeploymentEndsTheProgramBeforeAnyFileOpens) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown[0].text.find("bulunamadı"), std::string::npos) << shown[0].text;
     EXPECT_FALSE(std::filesystem::exists(SettingsFile()));
+}
+
+// A pipe at the settings file's name would hold the start for ever: the program tells the user, runs its
+// window with the settings' defaults and leaves the pipe as it was.
+TEST_F(ProgramRun, APipeAtTheSettingsFilesNameIsToldAndPassedOver) {
+    ASSERT_EQ(::mkfifo(SettingsFile().c_str(), 0600), 0);
+    std::vector<platform::messages::Message> shown;
+    platform::messages::InstallPresenter([&](const platform::messages::Message& message) {
+        shown.push_back(message);
+        return platform::text::Button::Ok;
+    });
+    const int status = Run("tavlo");
+    platform::messages::InstallPresenter({});
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(seenRunMany_, 0);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, "Ayar Dosyası Uyarısı");
+    EXPECT_EQ(shown[0].text,
+              "Ayar dosyası sıradan bir dosya değil; ayarlar okunmayacak ve kaydedilmeyecek:|" + SettingsFile());
+    struct stat st {};
+    ASSERT_EQ(::lstat(SettingsFile().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 } // namespace

@@ -230,11 +230,16 @@ protected:
                 return at == std::string::npos ? std::nullopt
                                                : std::optional<int>(std::atoi(line.c_str() + at + std::strlen(label)));
             };
-            if (auto v = value("Absolute upper-left X:")) g.x = *v;
-            if (auto v = value("Absolute upper-left Y:")) g.y = *v;
-            if (auto v = value("Width:")) g.width = *v;
-            if (auto v = value("Height:")) g.height = *v;
-            if (line.find("Map State: IsViewable") != std::string::npos) g.viewable = true;
+            if (auto v = value("Absolute upper-left X:"))
+                g.x = *v;
+            if (auto v = value("Absolute upper-left Y:"))
+                g.y = *v;
+            if (auto v = value("Width:"))
+                g.width = *v;
+            if (auto v = value("Height:"))
+                g.height = *v;
+            if (line.find("Map State: IsViewable") != std::string::npos)
+                g.viewable = true;
         }
         return g;
     }
@@ -293,8 +298,18 @@ TEST_F(WindowManagerTest, TheMainWindowOpensWhereItWasClosedRestartAfterRestart)
     ASSERT_EQ(::chmod(deployment.c_str(), 0600), 0);
     // The X platform's own libraries keep allocations to their exit; this test is about the window's place,
     // and the offscreen tests look for the program's leaks.
-    const std::vector<std::string> env = {display_, "QT_QPA_PLATFORM=xcb", "TAVLO_DEPLOYMENT=" + deployment.string(),
-                                          "ASAN_OPTIONS=detect_leaks=0"};
+    // Temporary and runtime folders and a session of its own: a console of the same user running anywhere
+    // else on the machine would otherwise be the copy that this start finds.
+    fs::create_directories(root / "tmp");
+    fs::create_directories(root / "runtime");
+    fs::permissions(root / "runtime", fs::perms::owner_all);
+    const std::vector<std::string> env = {display_,
+                                          "QT_QPA_PLATFORM=xcb",
+                                          "TAVLO_DEPLOYMENT=" + deployment.string(),
+                                          "ASAN_OPTIONS=detect_leaks=0",
+                                          "TMPDIR=" + (root / "tmp").string(),
+                                          "XDG_RUNTIME_DIR=" + (root / "runtime").string(),
+                                          "XDG_SESSION_ID=window-manager-test"};
 
     std::optional<Geometry> closedAt;
     for (int run = 1; run <= 3; ++run) {

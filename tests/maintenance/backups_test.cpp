@@ -10,6 +10,7 @@
 #include "platform/ui/browse_list.h"
 #include "platform/ui/message_box.h"
 #include "program_folder.h"
+#include "support/fresh_child.h"
 #include "support/small_file_system.h"
 #include "support/ui_modal_answerer.h"
 #include "zip_fixture.h"
@@ -18,10 +19,12 @@
 #include <QProgressBar>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <regex>
-#include <sstream>
 #include <set>
+#include <sstream>
 
 namespace {
 
@@ -129,17 +132,51 @@ TEST_F(BackupsTest, MissingBackupFolderStopsBeforeAnythingIsRotatedOrWritten) {
     EXPECT_FALSE(fs::exists(At("YokKlasör")));
 }
 
-TEST_F(BackupsTest, FailedRunIsReportedAndTheNextFolderStillFollows) {
+// A folder whose data cannot all be taken up fails alone, its message naming the file and the system's reason;
+// the next folder still follows and the archive holds what landed.
+TEST_F(BackupsTest, FailedRunNamesTheFileAndTheNextFolderStillFollows) {
     // A link that leads nowhere: the folder's files cannot all be taken up.
     fs::create_symlink(At("ABC/FENTAL/2024/yok.dat"), At("ABC/FENTAL/2024/KIRIK.DAT"));
     ModalAnswerer answerer;
     EXPECT_TRUE(BackupFirm("ABC"));
     ASSERT_EQ(answerer.Shown().size(), 2u);
-    EXPECT_EQ(answerer.Shown()[1].text, "Hata Oluştu: 3");
+    EXPECT_EQ(answerer.Shown()[1].text, "Hata Oluştu: 3\nDosya okunamadı, klasör yedeklenemedi. Lütfen kontrol "
+                                        "ediniz.\n\"" +
+                                            At("ABC/FENTAL/2024/KIRIK.DAT") + "\"\nNo such file or directory");
     EXPECT_EQ(answerer.Shown()[1].title, "");
     EXPECT_EQ(answerer.Shown()[1].icon, int(platform::ui::MessageIcon::None));
     EXPECT_EQ(Entries(At("yedek_ABC.zip")),
               (std::set<std::string>{"ABC/FENTAL/2023/VERI.DAT", "ABC/SUVANI/2024/VERI.DAT"}));
+}
+
+// A file the backup may not read: the same, with the system's reason for it.
+TEST_F(BackupsTest, UnreadableFileIsNamedWithTheReason) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "every file is readable to the superuser";
+    Write("ABC/SUVANI/2024/GIZLI.DAT", "gizli");
+    fs::permissions(At("ABC/SUVANI/2024/GIZLI.DAT"), fs::perms::none);
+    ModalAnswerer answerer;
+    EXPECT_TRUE(BackupYearFolder("ABC", "SUVANI", "2024"));
+    fs::permissions(At("ABC/SUVANI/2024/GIZLI.DAT"), fs::perms::owner_all);
+    ASSERT_EQ(answerer.Shown().size(), 2u);
+    EXPECT_EQ(answerer.Shown()[1].text, "Hata Oluştu: 3\nDosya okunamadı, klasör yedeklenemedi. Lütfen kontrol "
+                                        "ediniz.\n\"" +
+                                            At("ABC/SUVANI/2024/GIZLI.DAT") + "\"\nPermission denied");
+    EXPECT_FALSE(fs::exists(At("ABC/SUVANI/yedek_2024.zip")));
+}
+
+// A year folder without files writes no archive and moves none: the previous archive keeps its name.
+TEST_F(BackupsTest, BackupThatWritesNothingLeavesEveryCopyWhereItIs) {
+    tavlo::test::MakeFolder(Root() / "ABC/LOPREN/2024/boş");
+    Write("ABC/LOPREN/yedek_2024.zip", "önceki");
+    Write("ABC/LOPREN/yedek_2024_ydk1.zip", "daha önceki");
+    ModalAnswerer answerer;
+    EXPECT_TRUE(BackupYearFolder("ABC", "LOPREN", "2024"));
+    EXPECT_EQ(answerer.Shown().size(), 1u);
+    EXPECT_EQ(tavlo::test::ReadText(At("ABC/LOPREN/yedek_2024.zip")), "önceki");
+    EXPECT_EQ(tavlo::test::ReadText(At("ABC/LOPREN/yedek_2024_ydk1.zip")), "daha önceki");
+    EXPECT_FALSE(fs::exists(At("ABC/LOPREN/yedek_2024_ydk2.zip")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(At("ABC/LOPREN")), fs::directory_iterator()), 3);
 }
 
 TEST_F(BackupsTest, EntryPrefixesFromTheProgramFolder) {
@@ -178,9 +215,9 @@ public:
 };
 
 TEST_F(BackupsTest, WindowPaintsAndItsProgressMovesWhileTheZipRuns) {
-    for (int i = 0; i < 12; ++i)
-        Write("ABC/FENTAL/2024/B" + std::to_string(i) + ".DAT",
-              tavlo::test::TextBytes(1u << 20, static_cast<unsigned>(i)));
+    // Above the size the workers take whole: this file is compressed while it is written, a piece at a time,
+    // which takes long on any machine next to the window's looks at the progress.
+    Write("ABC/FENTAL/2024/BUYUK.DAT", tavlo::test::RandomBytes(40u << 20, 1));
     PaintWatch watch;
     std::int32_t result = -1;
     BackupFolder(At("yedek.zip"), At("ABC/FENTAL/2024"), "", result);
@@ -252,32 +289,28 @@ protected:
     fs::path disk = Root() / "Yedek";
 };
 
-// A failed year-folder backup says why; the copies rotation made are whole, and the archive it moved to
-// copy 1 is the previous one byte for byte.
+// A failed year-folder backup says why, once; the previous archive has not been moved aside, so it and its
+// copy stay where they were, byte for byte.
 TEST_F(BackupDiskTroubleTest, YearFolderBackupOnADiskThatTakesNoMoreWrites) {
     TAVLO_SKIP_WITHOUT_SMALL_FILE_SYSTEMS(disk);
     const std::string archive = "yedek_ABC-FENTAL-2024.zip";
     const std::string copy1 = "yedek_ABC-FENTAL-2024_ydk1.zip";
-    const std::string copy2 = "yedek_ABC-FENTAL-2024_ydk2.zip";
     const std::string cause = "\n\"" + At("ABC/FENTAL/2024") + "\"";
     const struct {
         const char* what;
         bool readOnly;
         std::string told;
         std::string holds;
-        std::string kept; // where the previous archive and the one before it are
     } cases[] = {
         {"full", false,
-         "true\n: Hata Oluştu: 3\nYedekleme diskinde yer kalmadı, klasör yedeklenemedi. Lütfen kontrol ediniz." +
-             cause,
-         " dolu " + copy1 + " " + copy2, copy1 + " same readable, " + copy2 + " same readable"},
-        // Rotation cannot rename there either: everything stays where it was.
+         "true\n: Hata Oluştu: 3\nYedekleme diskinde yer kalmadı, klasör yedeklenemedi. Lütfen kontrol ediniz." + cause,
+         " dolu " + archive + " " + copy1},
         {"read-only", true,
          "true\n: Hata Oluştu: 3\nYedekleme diski salt okunur, klasör yedeklenemedi. Lütfen kontrol ediniz." + cause,
-         " " + archive + " " + copy1, archive + " same readable, " + copy1 + " same readable"},
+         " " + archive + " " + copy1},
     };
     for (const auto& c : cases) {
-        const tavlo::test::ChildAnswer answer = tavlo::test::OnSmallFileSystem(disk, [&] {
+        const tavlo::test::ChildAnswer answer = tavlo::test::OnSmallFileSystemInFreshProcess(disk, [&] {
             for (int run = 0; run < 2; ++run) {
                 ModalAnswerer answerer;
                 if (!BackupYearFolder("ABC", "FENTAL", "2024") || answerer.Shown().size() != 1)
@@ -293,22 +326,23 @@ TEST_F(BackupDiskTroubleTest, YearFolderBackupOnADiskThatTakesNoMoreWrites) {
             }
             ModalAnswerer answerer;
             const bool returned = BackupYearFolder("ABC", "FENTAL", "2024");
-            const std::string where = c.readOnly ? archive : copy1;
-            const std::string olderWhere = c.readOnly ? copy1 : copy2;
-            return Told(returned, answerer) + "\nholds:" + Holds() + "\nkept: " + Kept(where, previous) + ", " +
-                   Kept(olderWhere, older);
+            return Told(returned, answerer) + "\nholds:" + Holds() + "\nkept: " + Kept(archive, previous) + ", " +
+                   Kept(copy1, older);
         });
         ASSERT_TRUE(answer.ran) << answer.text;
-        EXPECT_EQ(answer.text, c.told + "\nholds:" + c.holds + "\nkept: " + c.kept) << c.what;
+        EXPECT_EQ(answer.text,
+                  c.told + "\nholds:" + c.holds + "\nkept: " + archive + " same readable, " + copy1 + " same readable")
+            << c.what;
     }
 }
 
-// The disk fills with the second of the firm's three year folders: that folder is reported by name, the
-// others land, and the archive holds exactly what did land and reads back whole.
+// The disk fills with the second of the firm's three year folders: that folder is reported by name, once; the
+// third is not tried, since it could only fill the disk again; the archive holds exactly what landed before
+// and reads back whole.
 TEST_F(BackupDiskTroubleTest, FirmBackupWhoseDiskFillsPartWay) {
     TAVLO_SKIP_WITHOUT_SMALL_FILE_SYSTEMS(disk);
-    Write("ABC/FENTAL/2024/RESIM.DAT", tavlo::test::RandomBytes(300'000, 4));
-    const tavlo::test::ChildAnswer answer = tavlo::test::OnSmallFileSystem(disk, [&] {
+    Write("ABC/FENTAL/2023/RESIM.DAT", tavlo::test::RandomBytes(300'000, 4));
+    const tavlo::test::ChildAnswer answer = tavlo::test::OnSmallFileSystemInFreshProcess(disk, [&] {
         ModalAnswerer answerer;
         const bool returned = BackupFirm("ABC");
         std::ostringstream out;
@@ -321,9 +355,34 @@ TEST_F(BackupDiskTroubleTest, FirmBackupWhoseDiskFillsPartWay) {
     ASSERT_TRUE(answer.ran) << answer.text;
     EXPECT_EQ(answer.text, "true\n: Hata Oluştu: 3\nYedekleme diskinde yer kalmadı, klasör yedeklenemedi. Lütfen "
                            "kontrol ediniz.\n\"" +
-                               At("ABC/FENTAL/2024") +
-                               "\"\nholds: yedek_ABC.zip\nentries: ABC/FENTAL/2023/VERI.DAT ABC/SUVANI/2024/VERI.DAT"
-                               "\nreadable");
+                               At("ABC/FENTAL/2023") +
+                               "\"\nholds: yedek_ABC.zip\nentries: ABC/FENTAL/2024/Alt Klasör/EK.DAT "
+                               "ABC/FENTAL/2024/VERI.DAT\nreadable");
+}
+
+// A firm backup whose archive fits twice on the disk, but not three times: the second backup is written once,
+// beside the first, which becomes copy 1 only when the new archive is whole.
+TEST_F(BackupDiskTroubleTest, SecondFirmBackupNeedsRoomForItsArchiveBesideThePreviousOnly) {
+    TAVLO_SKIP_WITHOUT_SMALL_FILE_SYSTEMS(disk);
+    for (const char* folder : {"ABC/FENTAL/2024", "ABC/FENTAL/2023", "ABC/SUVANI/2024"})
+        Write(std::string(folder) + "/RESIM.DAT", tavlo::test::RandomBytes(30'000, 5));
+    const tavlo::test::ChildAnswer answer = tavlo::test::OnSmallFileSystemInFreshProcess(disk, [&] {
+        std::ostringstream out;
+        for (int run = 0; run < 2; ++run) {
+            ModalAnswerer answerer;
+            out << Told(BackupFirm("ABC"), answerer) << " ";
+        }
+        out << "holds:" << Holds() << "\nentries:";
+        for (const std::string& name : Entries(Disk("yedek_ABC.zip")))
+            out << " " << name;
+        out << (SevenZip({"t", Disk("yedek_ABC_ydk1.zip")}).has_value() ? "\ncopy readable" : "\ncopy unreadable");
+        return out.str();
+    });
+    ASSERT_TRUE(answer.ran) << answer.text;
+    EXPECT_EQ(answer.text,
+              "true true holds: yedek_ABC.zip yedek_ABC_ydk1.zip\nentries: ABC/FENTAL/2023/RESIM.DAT "
+              "ABC/FENTAL/2023/VERI.DAT ABC/FENTAL/2024/Alt Klasör/EK.DAT ABC/FENTAL/2024/RESIM.DAT "
+              "ABC/FENTAL/2024/VERI.DAT ABC/SUVANI/2024/RESIM.DAT ABC/SUVANI/2024/VERI.DAT\ncopy readable");
 }
 
 } // namespace

@@ -77,6 +77,20 @@ TEST_F(UpgradeFolderTest, FilesRunInTheOrderOfTheirAttributesClearThenSet) {
     }
 }
 
+// Even past the window's refusal, a blank name to set never reaches the maintenance program.
+TEST_F(UpgradeFolderTest, BlankOwnerNameRunsNothing) {
+    folder.WriteFile("A.DAT", "a");
+    for (const char* owner : {"", "  ", "''", "' '"}) {
+        RecordingRunner runner;
+        EXPECT_EQ(Upgrade(runner, owner), std::vector<std::string>{"A.DAT"}) << owner;
+        EXPECT_TRUE(runner.lines.empty()) << owner;
+    }
+    EXPECT_FALSE(maintenance::OwnerNameIsBlank("'x'"));
+    EXPECT_FALSE(maintenance::OwnerNameIsBlank("Sahip"));
+    EXPECT_EQ(maintenance::OwnerSettingOf("/p/ABC/FENTAL/2024"), "PayrollOwnerName");
+    EXPECT_EQ(maintenance::OwnerSettingOf("/p/ABC/LOPREN/2024  "), "ModuleOwnerName");
+}
+
 TEST_F(UpgradeFolderTest, FailedRunsNameTheirFiles) {
     folder.WriteFile("A.DAT", "a");
     folder.WriteFile("B.DAT", "b");

@@ -6,6 +6,7 @@
 #include "maintenance/security_upgrade_window.h"
 #include "platform/os/paths.h"
 #include "platform/settings/ini_manager.h"
+#include "platform/store/error_manager.h"
 #include "platform/ui/message_box.h"
 #include "program_folder.h"
 #include "support/ui_modal_answerer.h"
@@ -49,7 +50,7 @@ protected:
     // Runs the window on the year folder with these steps; the search looks below the program folder. A window
     // whose work ends it closes by itself (closeAfter false), else it is closed after the steps.
     int Run(std::vector<std::function<void()>> steps, const std::string& yearFolder = {}, bool closeAfter = true) {
-        window = std::make_unique<maintenance::VTGuvenlikYukseltWindow>(yearFolder.empty() ? year : yearFolder, kOwner,
+        window = std::make_unique<maintenance::VTGuvenlikYukseltWindow>(yearFolder.empty() ? year : yearFolder, owner,
                                                                         Root().string());
         return tavlo::test::RunWindowScript(*window, std::move(steps), closeAfter).response;
     }
@@ -76,6 +77,7 @@ protected:
     platform::settings::IniManager ini_;
     std::unique_ptr<maintenance::VTGuvenlikYukseltWindow> window;
     std::string year, toolFolder, tool;
+    std::string owner = kOwner;
 };
 
 void ExpectState(const auto& state, bool ok, const std::string& info, const std::string& entry) {
@@ -190,6 +192,39 @@ TEST_F(UpgradeWindowTest, YesRunsTheMaintenanceProgramTwicePerFile) {
     }
 }
 
+// A blank owner name would have the maintenance program strip every file's protection: the start is refused
+// before the confirmation, naming the setting that is missing, and nothing runs.
+TEST_F(UpgradeWindowTest, BlankOwnerNameIsRefusedBeforeAnythingRuns) {
+    MakeFolders({"ABC/LOPREN/2024"});
+    const struct {
+        const char* owner;
+        std::string folder;
+        const char* setting;
+    } cases[] = {
+        {"''", year, "PayrollOwnerName"},
+        {"'  '", year, "PayrollOwnerName"},
+        {"", (Root() / "ABC/LOPREN/2024").string(), "ModuleOwnerName"},
+        {"   ", (Root() / "ABC/LOPREN/2024").string(), "ModuleOwnerName"},
+    };
+    for (const auto& c : cases) {
+        tavlo::test::WriteText(c.folder + "/A.DAT", "a");
+        Glo.BUTIL_Path = toolFolder;
+        owner = c.owner;
+        ModalAnswerer answerer({"&Evet"});
+        bool stayedOpen = false;
+        Run({[&] { window->PressButton("?OK"); }, [&] { stayedOpen = true; }}, c.folder);
+        EXPECT_TRUE(stayedOpen) << c.owner;
+        ASSERT_EQ(answerer.Shown().size(), 1u) << c.owner;
+        EXPECT_EQ(answerer.First().title, "Veritabanı Yükseltme");
+        EXPECT_EQ(answerer.First().icon, int(MessageIcon::Exclamation));
+        EXPECT_EQ(answerer.First().text, std::string("Kurulum ayarları dosyasının [Deployment] bölümünde ") +
+                                             c.setting +
+                                             " değeri boş.\nDosyaların sahip adı boş olamaz; hiçbir dosyada işlem "
+                                             "yapılmadı.");
+        EXPECT_TRUE(NoStandInRan()) << c.owner;
+    }
+}
+
 // A set run that fails after its clear leaves the file without an owner name: the end says which files.
 TEST_F(UpgradeWindowTest, FailedRunsEndWithAnExclamationNamingTheFiles) {
     tavlo::test::WriteText(year + "/A.DAT", "a");
@@ -235,6 +270,22 @@ TEST_F(UpgradeWindowTest, PositionIsRestoredAtTheNextOpening) {
     QPoint restored;
     Run({[&] { restored = window->Window()->pos(); }});
     EXPECT_EQ(restored, QPoint(137, 111));
+}
+
+TEST_F(UpgradeWindowTest, CallersProcedureNameIsPutBackAtClose) {
+    platform::store::GlobalErrorManager().PushProcedureName("Main");
+    std::string during;
+    Run({[&] { during = platform::store::GlobalErrorManager().ProcedureName(); }});
+    EXPECT_EQ(during, "VTGuvenlikYukselt");
+    EXPECT_EQ(platform::store::GlobalErrorManager().ProcedureName(), "Main");
+    // And after an upgrade that closed the window by itself.
+    tavlo::test::WriteText(year + "/A.DAT", "a");
+    Glo.BUTIL_Path = toolFolder;
+    ModalAnswerer answerer({"&Evet"});
+    Run({[&] { window->PressButton("?OK"); }}, {}, false);
+    EXPECT_EQ(StandInRecords(2).size(), 2u);
+    EXPECT_EQ(platform::store::GlobalErrorManager().ProcedureName(), "Main");
+    platform::store::GlobalErrorManager().PushProcedureName({});
 }
 
 } // namespace

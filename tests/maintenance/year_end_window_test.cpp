@@ -6,6 +6,7 @@
 #include "core/data/refresh_registers.h"
 #include "held_stand_in.h"
 #include "maintenance/year_end_window.h"
+#include "platform/store/error_manager.h"
 #include "platform/text/chars.h"
 #include "platform/ui/message_box.h"
 #include "program_folder.h"
@@ -319,6 +320,24 @@ TEST_F(YearEndWindowTest, ModuleExitCodeIsNotLookedAt) {
     EXPECT_TRUE(answerer.Shown().empty());
     EXPECT_EQ(StandInRecords(1).size(), 1u);
     EXPECT_TRUE(Registered("ABC/FENTAL/2025"));
+}
+
+// The caller's procedure name is in the error manager again once the window has closed, whether it was closed
+// untouched or closed itself after a transfer.
+TEST_F(YearEndWindowTest, CallersProcedureNameIsPutBackAtClose) {
+    MakeYear("ABC/FENTAL/2024", {"Bordro.Kvt"});
+    InstallStandIn("Zemlor2025.exe");
+    platform::store::GlobalErrorManager().PushProcedureName("Main");
+    std::string during;
+    window = std::make_unique<maintenance::YilSonuWindow>(Field("ABC"), Field("FENTAL"), Field("2024"));
+    tavlo::test::RunWindowScript(*window, {[&] { during = platform::store::GlobalErrorManager().ProcedureName(); }},
+                                 true);
+    EXPECT_EQ(during, "YilSonu");
+    EXPECT_EQ(platform::store::GlobalErrorManager().ProcedureName(), "Main");
+    Transfer("ABC", "FENTAL", "2024");
+    EXPECT_EQ(StandInRecords(1).size(), 1u);
+    EXPECT_EQ(platform::store::GlobalErrorManager().ProcedureName(), "Main");
+    platform::store::GlobalErrorManager().PushProcedureName({});
 }
 
 } // namespace

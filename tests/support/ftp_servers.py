@@ -7,6 +7,10 @@
   stall <root> <user> <password> <bytes>   RETR sends <bytes> bytes, then sends nothing more
   silent <root> <user> <password> <verb>   never answers the command <verb> (e.g. CWD)
   mute                                     accepts connections and never greets
+  raw <root> <user> <password>             LIST in Unix rows with the names' bytes as the folder holds them
+                                           (any code page); RETR takes the name's bytes as sent
+  endless <root> <user> <password>         as raw, but RETR sends the file and then zeros without end
+  echo <root> <user> <password>            refuses every login with a 530 text that repeats the password
 
 Everything but "real" is a small server of its own, which speaks just what the client under test needs.
 """
@@ -56,8 +60,18 @@ class Session(threading.Thread):
         return conn
 
     def path(self, name):
+        # Names travel as latin-1 text here, so that every byte the client sent comes back as it was.
         full = name if name.startswith("/") else self.cwd.rstrip("/") + "/" + name
-        return os.path.join(self.args[0], full.lstrip("/"))
+        return os.path.join(self.args[0].encode(), full.lstrip("/").encode("latin-1"))
+
+    def unix_listing(self):
+        folder = self.path("")
+        rows = []
+        for name in sorted(os.listdir(folder)):
+            st = os.stat(os.path.join(folder, name))
+            kind = b"drwxr-xr-x" if os.path.isdir(os.path.join(folder, name)) else b"-rw-r--r--"
+            rows.append(b"%s 1 owner group %d Jan 01 2024 %s\r\n" % (kind, st.st_size, name))
+        return b"".join(rows)
 
     def retr(self, name):
         path = self.path(name)
@@ -66,7 +80,10 @@ class Session(threading.Thread):
             return True
         with open(path, "rb") as f:
             body = f.read()
-        self.reply("150 Opening data connection (%d bytes)." % len(body))
+        if self.mode == "endless":
+            self.reply("150 Opening data connection.")  # no size: nothing tells the client where it ends
+        else:
+            self.reply("150 Opening data connection (%d bytes)." % len(body))
         data = self.data()
         if self.mode == "drop":
             data.sendall(body[: int(self.args[3])])
@@ -76,6 +93,15 @@ class Session(threading.Thread):
         if self.mode == "stall":
             data.sendall(body[: int(self.args[3])])
             time.sleep(3600)
+        if self.mode == "endless":
+            data.sendall(body)
+            zeros = bytes(65536)
+            try:
+                while True:
+                    data.sendall(zeros)
+            except OSError:
+                data.close()
+                return True
         data.sendall(body)
         data.close()
         self.reply("226 Transfer complete.")
@@ -88,7 +114,10 @@ class Session(threading.Thread):
             self.reply("331 Password please.")
         elif verb == "PASS":
             user, password = self.args[1], self.args[2]
-            self.reply("230 Logged in." if arg == password else "530 Login incorrect.")
+            if self.mode == "echo":
+                self.reply("530 Login incorrect for password %s, try again." % arg)
+            else:
+                self.reply("230 Logged in." if arg == password else "530 Login incorrect.")
         elif verb == "PWD":
             self.reply('257 "/" is the current directory.')
         elif verb == "CWD":
@@ -106,15 +135,20 @@ class Session(threading.Thread):
             self.reply("227 Entering passive mode (127,0,0,1,%d,%d)." % (port // 256, port % 256))
         elif verb == "SIZE":
             path = self.path(arg)
-            if os.path.isfile(path):
+            if self.mode == "endless":
+                self.reply("502 Not offered.")
+            elif os.path.isfile(path):
                 self.reply("213 %d" % os.path.getsize(path))
             else:
                 self.reply("550 No such file.")
         elif verb == "RETR":
             return self.retr(arg)
         elif verb == "LIST":
-            with open(self.args[0], "rb") as f:
-                body = f.read()
+            if self.mode in ("raw", "endless"):
+                body = self.unix_listing()
+            else:
+                with open(self.args[0], "rb") as f:
+                    body = f.read()
             self.reply("150 Here comes the listing.")
             data = self.data()
             data.sendall(body)
@@ -131,7 +165,7 @@ class Session(threading.Thread):
         try:
             self.reply("220 scripted server ready")
             for line in self.reader:
-                text = line.decode("utf-8", "replace").rstrip("\r\n")
+                text = line.decode("latin-1").rstrip("\r\n")
                 verb, _, arg = text.partition(" ")
                 if not self.handle(verb.upper(), arg):
                     break

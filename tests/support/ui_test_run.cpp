@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/text/locale.h"
+#include "support/private_session.h"
 
 namespace tavlo::test {
 
 int RunUiTests(int argc, char** argv) {
+    UsePrivateSession();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }

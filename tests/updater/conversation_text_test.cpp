@@ -53,7 +53,7 @@ TEST(ConversationTextTest, AppendedLineCutAtTheLimit) {
 // sees, wherever the cut falls.
 TEST(ConversationTextTest, BrokenBytesAtTheCut) {
     for (const std::string& tail : {std::string("\x80\x80"), std::string("\xC4"), std::string("a\xE2\x82"),
-                                   std::string("\xF0\x9F\x98\x80\x80")}) {
+                                    std::string("\xF0\x9F\x98\x80\x80")}) {
         ConversationText text;
         text.Prepend(std::string(ConversationText::kLimit - 2, 'x') + tail);
         text.Prepend("yeni\r\n");

@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
 #include <csignal>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <sys/wait.h>
@@ -171,4 +171,3 @@ TEST_F(InstallKillTest, EveryFileWholeAtEveryKill) {
 }
 
 } // namespace
-

@@ -5,6 +5,7 @@
 #include "platform/os/command_line.h"
 #include "platform/os/directory.h"
 #include "platform/os/paths.h"
+#include "platform/settings/deployment.h"
 #include "platform/signature/signature.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/window_controller.h"
@@ -112,6 +113,16 @@ TEST_F(InstallUpdatesTest, OnlyKeptOutFilesInstallNothing) {
     for (const char* name : {"IQCQO.DLL", "lspzipx.dll", "OrvakPrg.dat", "log-202401.TXT", "TAVLO.EXE"}) {
         Download(name, "x");
     }
+    // The trust files that lie in the program folder (an earlier run may have left such names here) and the
+    // register's journal: kept out too, and the local files keep what they hold.
+    const std::vector<std::string> trust = {"tavlo-deployment.ini", "TAVLO.INI", "parametre.dat", "kokler.pem",
+                                            "OrvakPrg.dat-journal"};
+    platform::settings::Deployment().trustedRoots = Path("kokler.pem");
+    Write("tavlo-deployment.ini", "yerel");
+    Write("kokler.pem", "yerel");
+    for (const std::string& name : trust) {
+        Download(name, "sunucudan");
+    }
     ModalAnswerer answerer;
     Install();
     EXPECT_TRUE(answerer.Shown().empty());
@@ -120,6 +131,14 @@ TEST_F(InstallUpdatesTest, OnlyKeptOutFilesInstallNothing) {
         EXPECT_TRUE(Exists(std::string("OrvakUpdate/") + name)) << name;
         EXPECT_FALSE(Exists(name)) << name;
     }
+    for (const std::string& name : trust) {
+        EXPECT_EQ(Read("OrvakUpdate/" + name), "sunucudan") << name;
+    }
+    EXPECT_EQ(Read("tavlo-deployment.ini"), "yerel");
+    EXPECT_EQ(Read("kokler.pem"), "yerel");
+    EXPECT_FALSE(Exists("TAVLO.INI"));
+    EXPECT_FALSE(Exists("parametre.dat"));
+    platform::settings::Deployment().trustedRoots.clear();
     EXPECT_EQ(Conversation(), "");
 }
 
@@ -174,7 +193,8 @@ TEST_F(InstallUpdatesTest, FailedMoveIsReportedAndRetriedNextRun) {
         EXPECT_EQ(Read("ZSON.DAT"), "son");
         ASSERT_EQ(answerer.Shown().size(), 2u);
         EXPECT_EQ(answerer.Shown()[1].text, "Güncelleme işleminde hata oluştu.\n" + Local("ENGEL.DAT"));
-        EXPECT_NE(MonthlyLog().find("\t-- G\xFCncelleme Hatas\xFD: (0) " + Local("ENGEL.DAT") + "\r\n"), std::string::npos);
+        EXPECT_NE(MonthlyLog().find("\t-- G\xFCncelleme Hatas\xFD: (0) " + Local("ENGEL.DAT") + "\r\n"),
+                  std::string::npos);
         EXPECT_NE(Conversation().find("-- Arşivleniyor: " + Local("ENGEL.DAT")), std::string::npos);
         EXPECT_EQ(Read("OrvakUpdate/ENGEL.DAT"), "engelli");
     }

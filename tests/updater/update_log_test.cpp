@@ -22,15 +22,19 @@ struct LineCase {
 
 TEST(UpdateLogLineTest, FieldsInOrderWithTabsAndCrLf) {
     const LineCase cases[] = {
-        {"plain", {DayNumber(2024, 3, 5), TimeNumber(9, 7, 5, 42), "PC01", "user1"}, "abc",
+        {"plain",
+         {DayNumber(2024, 3, 5), TimeNumber(9, 7, 5, 42), "PC01", "user1"},
+         "abc",
          "05.03.2024\tPC01\tuser1\t09:07:05\tabc\r\n"},
-        {"empty text", {DayNumber(2024, 3, 5), TimeNumber(23, 59, 59, 99), "PC01", "user1"}, "",
+        {"empty text",
+         {DayNumber(2024, 3, 5), TimeNumber(23, 59, 59, 99), "PC01", "user1"},
+         "",
          "05.03.2024\tPC01\tuser1\t23:59:59\t\r\n"},
-        {"no names", {DayNumber(1999, 12, 31), TimeNumber(0, 0, 0, 0), "", ""}, "x",
-         "31.12.1999\t\t\t00:00:00\tx\r\n"},
+        {"no names", {DayNumber(1999, 12, 31), TimeNumber(0, 0, 0, 0), "", ""}, "x", "31.12.1999\t\t\t00:00:00\tx\r\n"},
         // The text goes in as given: blanks, a TAB and a line break of its own stay; Turkish letters become
         // their Windows-1254 bytes.
-        {"text as given", {DayNumber(2024, 10, 1), TimeNumber(12, 0, 1, 0), "PC01", "Şükrü"},
+        {"text as given",
+         {DayNumber(2024, 10, 1), TimeNumber(12, 0, 1, 0), "PC01", "Şükrü"},
          "-- Güncelleme Hatası: (0) İ\tz\r\n  ",
          "01.10.2024\tPC01\t\xDE\xFCkr\xFC\t12:00:01\t-- G\xFCncelleme Hatas\xFD: (0) \xDD\tz\r\n  \r\n"},
     };
@@ -65,11 +69,12 @@ TEST_F(UpdateLogFileTest, WriteUpdateLogAppendsTodaysLine) {
     updater::WriteUpdateLog("İşlem tamamlandı");
     const std::string file = platform::os::ToNative(updater::UpdateLogFileName(today));
     const std::string bytes = Read(file);
-    const std::string prefix = updater::UpdateLogLine(
-        {today, 0, platform::os::ComputerName(), platform::os::UserName()}, "").substr(0, 11);
+    const std::string prefix =
+        updater::UpdateLogLine({today, 0, platform::os::ComputerName(), platform::os::UserName()}, "").substr(0, 11);
     EXPECT_EQ(bytes.rfind(prefix, 0), 0u) << bytes;
-    EXPECT_NE(bytes.find("\t" + platform::os::ComputerName() + "\t" + platform::os::UserName() + "\t"),
-              std::string::npos);
+    std::string names(1, '\t');
+    names.append(platform::os::ComputerName()).append(1, '\t').append(platform::os::UserName()).append(1, '\t');
+    EXPECT_NE(bytes.find(names), std::string::npos);
     const std::string tail = "\t\xDD\xFElem tamamland\xFD\r\n";
     ASSERT_GT(bytes.size(), tail.size());
     EXPECT_EQ(bytes.substr(bytes.size() - tail.size()), tail);
@@ -80,6 +85,26 @@ TEST_F(UpdateLogFileTest, LineWithoutFolderIsLost) {
     std::filesystem::remove_all(Path("OrvakUpdate"));
     updater::WriteUpdateLog("kayıp");
     EXPECT_FALSE(Exists("OrvakUpdate"));
+}
+
+// A link planted under the month's file name (to a file outside, to nowhere, or a second name of an outside
+// file) is never written through: the line is lost and the outside file stays as it was.
+TEST_F(UpdateLogFileTest, LinkUnderTheMonthsNameIsNeverWrittenThrough) {
+    tavlo::test::TempFolder outside("tavlo-log-outside");
+    outside.WriteFile("hedef.txt", "dokunulmaz");
+    outside.WriteFile("ikinci.txt", "dokunulmaz");
+    const UpdateLogStamp march{DayNumber(2024, 3, 5), TimeNumber(9, 0, 0, 0), "PC01", "user1"};
+    const UpdateLogStamp april{DayNumber(2024, 4, 5), TimeNumber(9, 0, 0, 0), "PC01", "user1"};
+    const UpdateLogStamp may{DayNumber(2024, 5, 5), TimeNumber(9, 0, 0, 0), "PC01", "user1"};
+    std::filesystem::create_symlink(outside / "hedef.txt", Path("OrvakUpdate/Log-202403.txt"));
+    std::filesystem::create_symlink(outside / "yok.txt", Path("OrvakUpdate/Log-202404.txt"));
+    std::filesystem::create_hard_link(outside / "ikinci.txt", Path("OrvakUpdate/Log-202405.txt"));
+    updater::AppendUpdateLogLine(march, "bir", march.day);
+    updater::AppendUpdateLogLine(april, "iki", april.day);
+    updater::AppendUpdateLogLine(may, "üç", may.day);
+    EXPECT_EQ(tavlo::test::ReadText(outside / "hedef.txt"), "dokunulmaz");
+    EXPECT_FALSE(std::filesystem::exists(outside / "yok.txt"));
+    EXPECT_EQ(tavlo::test::ReadText(outside / "ikinci.txt"), "dokunulmaz");
 }
 
 } // namespace

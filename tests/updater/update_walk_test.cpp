@@ -5,6 +5,7 @@
 #include "core/data/globals.h"
 #include "platform/clock/clock.h"
 #include "platform/net/ftp_client.h"
+#include "platform/os/command_line.h"
 #include "platform/os/paths.h"
 #include "platform/text/locale.h"
 #include "platform/ui/window_controller.h"
@@ -23,13 +24,12 @@ using platform::net::DirListingEntry;
 constexpr std::int32_t kDay = 80000;
 constexpr std::int32_t kTime = 360001;
 
-DirListingEntry File(const std::string& name, std::int64_t size, std::int32_t date = kDay,
-                     std::int32_t time = kTime) {
-    return DirListingEntry{name, date, time, size, 0};
+DirListingEntry File(const std::string& name, std::int64_t size, std::int32_t date = kDay, std::int32_t time = kTime) {
+    return DirListingEntry{name, date, time, size, 0, {}};
 }
 
 DirListingEntry Folder(const std::string& name) {
-    return DirListingEntry{name, 0, 0, 0, platform::net::kAttribFolder};
+    return DirListingEntry{name, 0, 0, 0, platform::net::kAttribFolder, {}};
 }
 
 class UpdateWalkTest : public UpdaterFolderTest {
@@ -63,7 +63,8 @@ protected:
             for (const DirListingEntry& entry : listed) {
                 size = entry.NAME == name ? entry.SIZE : size;
             }
-            Write("OrvakUpdate/" + LocalNameOf(name), std::string(static_cast<std::size_t>(size - (name == cut ? 1 : 0)), 'x'));
+            Write("OrvakUpdate/" + LocalNameOf(name),
+                  std::string(static_cast<std::size_t>(size - (name == cut ? 1 : 0)), 'x'));
             run_.DownloadStarted = 0;
             if (!(failure_ = walk_.CheckArrival()).empty()) {
                 break;
@@ -114,8 +115,8 @@ protected:
 TEST_F(UpdateWalkTest, ProgramFolderFetchesOnlyLocalFiles) {
     Write("prog.exe", "eski");
     Write(".gizli.dat", "h");
-    const auto fetched = Walk({Folder("ALT"), File("PROG.EXE", 7), File("YOK.EXE", 3), File("a:b", 1),
-                               File("..", 1), File("x/y", 1), File(".gizli.dat", 1)});
+    const auto fetched = Walk({Folder("ALT"), File("PROG.EXE", 7), File("YOK.EXE", 3), File("a:b", 1), File("..", 1),
+                               File("x/y", 1), File(".gizli.dat", 1)});
     EXPECT_EQ(fetched, std::vector<std::string>{"PROG.EXE"});
     EXPECT_TRUE(Logged("-- Atlanan Klasör: ALT\r\n"));
     EXPECT_TRUE(Logged("-- Alınan Dosya: PROG.EXE\r\n"));
@@ -161,7 +162,7 @@ TEST_F(UpdateWalkTest, RegisterComparison) {
             Access_Update->DeleteRecord();
         }
         Register("A.DAT", kDay, kTime, 4);
-        run_ = updater::UpdaterRun{run_.settings, {}, 0, 0, 1, 0, "OrvakUpdate", {}};
+        run_ = updater::UpdaterRun{run_.settings, {}, 0, 0, 1, 0, "OrvakUpdate", {}, {}};
         Glo.Debug = c.debug ? 1 : 0;
         tavlo::test::ModalAnswerer answerer;
         const auto fetched = Walk({File("B.DAT", 1, 1, 1), c.listed});
@@ -220,19 +221,54 @@ TEST_F(UpdateWalkTest, ShortDownloadPutsTheRecordBack) {
     EXPECT_EQ(Registered("ESKI.DAT")->FILESIZE, 3);
 }
 
-// A transfer cut off while a download is in flight: the record goes back, the partial file goes.
-TEST_F(UpdateWalkTest, AbandonedDownloadPutsTheRecordBack) {
+// The register counts a file only once it has arrived whole: while the download is in flight the record is
+// as it was, a transfer cut off leaves it so (the partial file goes), and an arrival writes the listed values.
+TEST_F(UpdateWalkTest, RecordIsWrittenOnlyWhenTheFileHasArrived) {
     run_.PassNumber = 1;
     Register("DEGISEN.DAT", kDay - 1, kTime, 2);
-    ftp_.DIRLISTINGQ = {File("DEGISEN.DAT", 9)};
+    ftp_.DIRLISTINGQ = {File("DEGISEN.DAT", 9), File("YENI.DAT", 3)};
     walk_.PrepareListing();
     ASSERT_EQ(run_.DownloadStarted, 1);
-    EXPECT_EQ(Registered("DEGISEN.DAT")->FILESIZE, 9) << "written as soon as the download is queued";
+    EXPECT_EQ(Registered("DEGISEN.DAT")->FILESIZE, 2) << "not yet arrived";
     Write("OrvakUpdate/DEGISEN.DAT", "yar");
     walk_.AbandonDownload();
     EXPECT_EQ(Registered("DEGISEN.DAT")->FILESIZE, 2);
     EXPECT_EQ(Registered("DEGISEN.DAT")->FILEDATE, kDay - 1);
     EXPECT_FALSE(Exists("OrvakUpdate/DEGISEN.DAT"));
+
+    ftp_.DIRLISTINGQ = {File("YENI.DAT", 3)};
+    walk_.PrepareListing();
+    ASSERT_EQ(run_.DownloadStarted, 1);
+    EXPECT_FALSE(Registered("YENI.DAT")) << "a new file is not registered before it has arrived";
+    Write("OrvakUpdate/YENI.DAT", "abc");
+    EXPECT_EQ(walk_.CheckArrival(), "");
+    ASSERT_TRUE(Registered("YENI.DAT"));
+    EXPECT_EQ(Registered("YENI.DAT")->FILESIZE, 3);
+    EXPECT_EQ(Registered("YENI.DAT")->FILEDATE, kDay);
+}
+
+// Nothing the server lists under a name the updater keeps out is downloaded, whatever its case, under the
+// listed name or the local file it meets: the trust files, the register and its journal, the monthly logs,
+// the libraries, the console's own file and the updater's temporary names.
+TEST_F(UpdateWalkTest, KeptOutNamesAreNeverDownloaded) {
+    platform::os::SetCommandLine("tavlo.exe /neterrors");
+    Write("tavlo-deployment.ini", "[Deployment]\n");
+    run_.PassNumber = 1;
+    const std::vector<std::string> kept = {
+        "tavlo-deployment.ini", "TAVLO-DEPLOYMENT.İNİ", "Parametre.DAT",  "PARAMETRE.dat", "tavlo.INI", "TAVLO.ını",
+        "OrvakPrg.dat",         "orvakprg.dat-journal", "Log-202612.txt", "IQCQO.DLL",     "TAVLO.EXE", ".A.DAT.part",
+        "A.DAT.tavlo-Ab12Cd"};
+    std::vector<DirListingEntry> listing;
+    for (const std::string& name : kept) {
+        listing.push_back(File(name, 1));
+    }
+    listing.push_back(File("GERCEK.DAT", 1));
+    tavlo::test::ModalAnswerer answerer;
+    EXPECT_EQ(Walk(listing), std::vector<std::string>{"GERCEK.DAT"});
+    EXPECT_EQ(Read("tavlo-deployment.ini"), "[Deployment]\n");
+    for (const std::string& name : kept) {
+        EXPECT_FALSE(Logged("-- Alınan Dosya: " + name + "\r\n")) << name;
+    }
 }
 
 // Two empty listings lead straight to the install and the end of the run.

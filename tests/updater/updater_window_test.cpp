@@ -2,13 +2,16 @@
 // its endings with and without the log field, the register afterwards, and the password kept out.
 
 #include "core/data/file_managers.h"
+#include "core/data/get_parameter.h"
 #include "core/data/globals.h"
 #include "platform/clock/clock.h"
 #include "platform/net/curl_library_name.h"
+#include "platform/os/file_utility.h"
 #include "platform/os/paths.h"
 #include "platform/settings/deployment.h"
 #include "platform/settings/ini_file.h"
 #include "platform/text/cp1254.h"
+#include "platform/text/locale.h"
 #include "support/ftp_server_fixture.h"
 #include "support/ui_modal_answerer.h"
 #include "updater/update_log.h"
@@ -18,6 +21,7 @@
 #include <QTimer>
 #include <filesystem>
 #include <functional>
+#include <sys/prctl.h>
 
 namespace {
 
@@ -41,6 +45,13 @@ protected:
 
     void Serve() {
         server_ = FtpServer::Real(remote_.path().string());
+        platform::settings::Deployment().ftpHost = server_->HostAndPort();
+    }
+    // One of the tests' own servers (ftp_servers.py) over the remote tree.
+    void ServeOwn(const std::string& mode) {
+        server_ = std::make_unique<FtpServer>(std::vector<std::string>{
+            mode, remote_.path().string(), tavlo::test::kFtpTestUser, tavlo::test::kFtpTestPassword});
+        ASSERT_TRUE(server_->Started());
         platform::settings::Deployment().ftpHost = server_->HostAndPort();
     }
     void Account(const std::string& password) {
@@ -83,6 +94,18 @@ protected:
             texts.push_back(log.substr(log.rfind('\t', end) + 1, end - log.rfind('\t', end) - 1));
         }
         return texts;
+    }
+    // Gives a parameter that already has its record (one the run has asked for) a new value.
+    void ChangeParameter(const std::string& name, const std::string& value) {
+        ASSERT_EQ(Access_Parametreler->OpenFile(), 0);
+        Parametreler& record = ParametrelerRecord();
+        record = Parametreler{};
+        record.PARAMETRE = name;
+        ASSERT_EQ(Access_Parametreler->TryFetch("PRM:TABLELINK"), 0) << name;
+        record.DEGER = value;
+        EXPECT_EQ(Access_Parametreler->TryPut(), 0);
+        Access_Parametreler->CloseFile();
+        EXPECT_EQ(GetParameter(name), value);
     }
     bool Registered(const std::string& key) {
         Relate_Update->OpenFiles(0);
@@ -270,6 +293,116 @@ TEST_F(UpdaterWindowTest, FailedDownloadLeavesNoRecord) {
     EXPECT_TRUE(Registered("A.TXT"));
     EXPECT_EQ(Read("OrvakUpdate/A.TXT"), "a");
     EXPECT_EQ(Read("A.TXT"), "eski") << "a run that ends in an error installs nothing";
+}
+
+// A server that serves the console's trust files, the updater's register, its journal and this month's
+// log from both folders, in any case: none of them is downloaded or installed, the local ones keep what they
+// held, the register keeps working, the log keeps its lines, and the one ordinary file is installed.
+TEST_F(UpdaterWindowTest, ServedTrustFilesAndOwnFilesReplaceNothing) {
+    platform::settings::Deployment().trustedRoots = Path("kokler.pem");
+    Write("kokler.pem", "yerel kökler");
+    Write("tavlo-deployment.ini", "yerel kurulum");
+    Write("tavlo.INI", "[Preserved]\r\n");
+    SetParameter("YedekAdedi", "3");
+    updater::WriteUpdateLog("önceki satır");
+    const std::string log = platform::os::NamePart(updater::UpdateLogFileName(platform::clock::Today()));
+    const std::vector<std::string> served = {
+        "_Prg/Parametre.DAT",   "_Prg/tavlo-deployment.ini",    "_Public/TAVLO-DEPLOYMENT.INI",
+        "_Public/KOKLER.PEM",   "_Public/parametre.dat",        "_Public/TAVLO.INI",
+        "_Public/OrvakPrg.dat", "_Public/orvakprg.dat-journal", "_Public/" + log};
+    for (const std::string& file : served) {
+        remote_.WriteFile(file, "sunucudan");
+    }
+    remote_.WriteFile("_Public/GENEL.TXT", "genel");
+    Serve();
+    for (int run = 0; run < 2; ++run) {
+        ModalAnswerer answerer;
+        updater::UpdaterWindow window;
+        Run(window);
+        ASSERT_EQ(answerer.Shown().size(), run == 0 ? 1u : 0u) << "only the warning, and only once";
+        EXPECT_EQ(window.Text("?STATUS"), "İşlem Tamamlandı");
+    }
+    EXPECT_EQ(Read("GENEL.TXT"), "genel");
+    EXPECT_EQ(Read("kokler.pem"), "yerel kökler");
+    EXPECT_EQ(Read("tavlo-deployment.ini"), "yerel kurulum");
+    EXPECT_EQ(Read("tavlo.INI").find("sunucudan"), std::string::npos);
+    EXPECT_NE(Read("Parametre.DAT"), "sunucudan");
+    EXPECT_EQ(GetParameter("YedekAdedi"), "3") << "the user's parameters are kept";
+    for (const std::string& file : served) {
+        const std::string name = file.substr(file.find('/') + 1);
+        EXPECT_NE(Read("OrvakUpdate/" + name), "sunucudan") << name;
+    }
+    EXPECT_TRUE(Registered("GENEL.TXT"));
+    ASSERT_FALSE(LogTexts().empty());
+    EXPECT_EQ(LogTexts().front(), "önceki satır");
+    EXPECT_EQ(LogTexts().back(), "İşlem tamamlandı");
+    platform::settings::Deployment().trustedRoots.clear();
+    EXPECT_EQ(::prctl(PR_GET_DUMPABLE, 0, 0, 0, 0), 0) << "a process that held the password can be dumped";
+}
+
+// The signature switch in force for a run is the one read as it began: a DijitalSertifika set while the run
+// is under way does not let an unsigned program in.
+TEST_F(UpdaterWindowTest, SignatureSwitchIsThatOfTheRunsStart) {
+    remote_.WriteFile("_Public/YENI.EXE", "MZ" + std::string(4u << 20, 'x'));
+    Serve();
+    ModalAnswerer answerer;
+    updater::UpdaterWindow window;
+    Run(
+        window, [&] { return true; }, [&] { ChangeParameter("DijitalSertifika", "1"); });
+    EXPECT_FALSE(Exists("YENI.EXE"));
+    EXPECT_TRUE(Exists("OrvakUpdate/YENI.EXE")) << "it waits for a run that may install it";
+    ASSERT_EQ(answerer.Shown().size(), 2u);
+    EXPECT_EQ(answerer.Shown()[1].text, "Güncelleme işleminde hata oluştu.\n" + Path("YENI.EXE"));
+}
+
+// A server that lists its names in Windows-1254 is asked for them in the same bytes: the file arrives, under
+// its name in this system's letters, and the file after it as well.
+TEST_F(UpdaterWindowTest, NamesInTheServersCodePageArrive) {
+    remote_.WriteFile("_Public/Yard\xFDm.hlp", "yardım");
+    remote_.WriteFile("_Public/Z.DAT", "z");
+    ServeOwn("raw");
+    ModalAnswerer answerer;
+    updater::UpdaterWindow window;
+    Run(window);
+    EXPECT_EQ(Read("Yardım.hlp"), "yardım");
+    EXPECT_EQ(Read("Z.DAT"), "z");
+    EXPECT_TRUE(Registered(platform::text::Upper("Yardım.hlp")));
+}
+
+// A transfer that goes on beyond the listed size is stopped there: the run ends with the error, and neither
+// the file nor a record of it is left.
+TEST_F(UpdaterWindowTest, TransferBeyondTheListedSizeEndsTheRun) {
+    remote_.WriteFile("_Public/K.DAT", std::string(20, 'k'));
+    ServeOwn("endless");
+    ModalAnswerer answerer;
+    updater::UpdaterWindow window;
+    Run(window);
+    ASSERT_FALSE(LogTexts().empty());
+    EXPECT_EQ(LogTexts().back().rfind("===== Hata: (GetRemoteFile) Sunucu dosyayı listelediği boyuttan (20 bayt)", 0),
+              0u)
+        << LogTexts().back();
+    EXPECT_FALSE(Exists("OrvakUpdate/K.DAT"));
+    EXPECT_FALSE(Exists("OrvakUpdate/.K.DAT.part"));
+    EXPECT_FALSE(Registered("K.DAT"));
+}
+
+// A refusal that repeats the password: neither the message, nor the monthly log, nor the log field shows it.
+TEST_F(UpdaterWindowTest, PasswordEchoedByTheServerIsShownNowhere) {
+    ServeOwn("echo");
+    {
+        ModalAnswerer answerer;
+        updater::UpdaterWindow window;
+        Run(window);
+        ASSERT_EQ(answerer.Shown().size(), 1u);
+        EXPECT_EQ(answerer.First().text.find(tavlo::test::kFtpTestPassword), std::string::npos)
+            << answerer.First().text;
+        EXPECT_NE(answerer.First().text.find("password ********"), std::string::npos) << answerer.First().text;
+        EXPECT_EQ(window.Run().conversation.Text().find(tavlo::test::kFtpTestPassword), std::string::npos);
+        EXPECT_NE(window.Run().conversation.Text().find("530 Login incorrect for password ********"),
+                  std::string::npos);
+    }
+    EXPECT_EQ(MonthlyLog().find(tavlo::test::kFtpTestPassword), std::string::npos) << MonthlyLog();
+    EXPECT_NE(MonthlyLog().find("password ********"), std::string::npos) << MonthlyLog();
 }
 
 } // namespace

@@ -18,7 +18,7 @@ using tavlo::test::SignedFiles;
 
 // Checks the file as the launch does: opened once, checked by the open file.
 int Check(const std::string& file) {
-    const platform::os::OpenProgram program(file);
+    platform::os::OpenProgram program(file);
     return CheckSignature(file, program);
 }
 

@@ -20,6 +20,7 @@
 #include <chrono>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -130,12 +131,107 @@ TEST_F(LaunchSwapTest, ARenameRightAfterTheCheckReadTheFileStartsTheCheckedFile)
     EXPECT_TRUE(NoStandInRan());
 }
 
+// Runs the overwrite probe: a second process that writes the source's bytes into the target in place, as
+// this user or as another one. Answers whether it wrote them all.
+bool OverwriteInPlace(const fs::path& target, const fs::path& source, const char* asUser = nullptr) {
+    std::string program = TAVLO_OVERWRITE_PROBE, to = target.string(), from = source.string();
+    std::vector<char*> argv = {program.data(), to.data(), from.data()};
+    if (asUser != nullptr) {
+        argv.push_back(const_cast<char*>(asUser));
+    }
+    argv.push_back(nullptr);
+    pid_t writer = 0;
+    int status = 0;
+    return ::posix_spawn(&writer, program.c_str(), nullptr, nullptr, argv.data(), environ) == 0 &&
+           ::waitpid(writer, &status, 0) == writer && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The aimed in-place form: right after the check has read the module (while the verifier waits for its
+// trusted roots), a second process of the module's owner writes the unsigned program's bytes into the
+// module file itself. Round after round the checked, signed bytes start and the unsigned ones never run.
+TEST_F(LaunchSwapTest, AWriteIntoTheModuleRightAfterTheCheckReadItStartsTheCheckedBytes) {
+    const fs::path unsignedFile = InstallStandIn("unsigned.exe");
+    const fs::path module = Root() / "Lopren10.exe";
+    const fs::path roots = Root() / "roots.pipe";
+    constexpr int kRounds = 10;
+    int written = 0, signedStarts = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        InstallSigned(module);
+        fs::remove(roots);
+        ASSERT_EQ(::mkfifo(roots.c_str(), 0600), 0);
+        platform::signature::SetTrustedRoots(roots.string());
+        bool wrote = false;
+        std::thread intruder([&] {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            int pipe = -1;
+            while ((pipe = ::open(roots.c_str(), O_WRONLY | O_NONBLOCK)) < 0 &&
+                   std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (pipe < 0) {
+                ::close(::open(roots.c_str(), O_RDWR | O_NONBLOCK));
+                return;
+            }
+            wrote = OverwriteInPlace(module, unsignedFile);
+            const std::string pem = tavlo::test::ReadText(SignedFiles().trustedRoots);
+            ::fcntl(pipe, F_SETFL, 0);
+            EXPECT_EQ(::write(pipe, pem.data(), pem.size()), static_cast<ssize_t>(pem.size()));
+            ::close(pipe);
+        });
+        ModalAnswerer answerer({"&Evet", ""});
+        Launch();
+        intruder.join();
+        written += wrote ? 1 : 0;
+        ASSERT_EQ(answerer.Shown().size(), 1u);
+        signedStarts += ShowsSignedStarted(answerer.First()) ? 1 : 0;
+        EXPECT_EQ(tavlo::test::ReadText(module), tavlo::test::ReadText(unsignedFile)) << "the write did not land";
+    }
+    EXPECT_EQ(written, kRounds);
+    EXPECT_EQ(signedStarts, kRounds);
+    EXPECT_TRUE(NoStandInRan());
+}
+
+// A module that users other than its owner may write is refused with the first warning and the reason, even
+// with a valid signature: another user can write its bytes, and a real second process of that user does.
+TEST_F(LaunchSwapTest, AModuleOtherUsersMayWriteIsRefusedWithTheReason) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "a second user needs a console that runs as root";
+    }
+    const fs::path module = Root() / "Lopren10.exe";
+    struct Case {
+        fs::perms mode;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {fs::perms::all, "The file may be written by every user"},
+        {fs::perms::owner_all | fs::perms::group_all, "The file may be written by the users of its group"}};
+    fs::permissions(Root(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        InstallSigned(module);
+        fs::permissions(module, c.mode);
+        if (c.mode == fs::perms::all) {
+            // The signed bytes again, written by the other user: the permissions let the attack through.
+            ASSERT_TRUE(OverwriteInPlace(module, SignedFiles().File("valid.exe"), "65534"));
+        }
+        ModalAnswerer answerer;
+        Launch();
+        ASSERT_EQ(answerer.Shown().size(), 1u);
+        EXPECT_EQ(answerer.First().text, module.string() + kNotVerified +
+                                             "\nLütfen sistem güvenliğinizi kontrol edip uygulamayı tekrar "
+                                             "yükleyiniz.\n\n" +
+                                             c.reason + "\r\n");
+    }
+    EXPECT_TRUE(NoStandInRan());
+}
+
 // A path beyond 260 characters is checked whole: the file a cut would name ("Lopren10.e", signed) stands for
 // nothing, and a signed module under such a path verifies and starts.
 TEST_F(LaunchSwapTest, AModuleUnderALongPathIsCheckedByItsWholePath) {
     const std::string shortName = "Lopren10.e";
     fs::path folder = Root();
-    while (folder.string().size() + 1 + 12 < 262 - 10)
+    // Stops at most 246 characters long, so the last folder name below is never empty.
+    while (folder.string().size() + 12 < 247)
         folder /= "uzun-klasor";
     folder /= std::string(262 - 13 - folder.string().size() - 1, 'k');
     fs::create_directories(folder);

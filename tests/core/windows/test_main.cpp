@@ -1,4 +1,5 @@
 #include "platform/text/locale.h"
+#include "support/private_session.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 // display: the offscreen platform also serves the listing of the tests at build time.
 int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // The consoles these tests start meet only each other.
+    tavlo::test::UsePrivateSession();
     QApplication application(argc, argv);
     platform::text::InstallTurkishLocale();
     testing::InitGoogleTest(&argc, argv);

@@ -84,5 +84,30 @@ TEST(FtpSecret, ThePasswordReachesNoOutputUnderAnyLoggingSwitch) {
     platform::os::SetCommandLine(savedCommandLine);
 }
 
+// A server whose refusal repeats the password: the password is masked in the reply line, in the error text
+// and in the debug output of the whole conversation.
+TEST(FtpSecret, APasswordTheServerEchoesIsMaskedEverywhere) {
+    TempFolder remote("tavlo-ftp-remote");
+    TempFolder local("tavlo-ftp-local");
+    FtpServer server({"echo", remote.path().string(), kFtpTestUser, kFtpTestPassword});
+    ASSERT_TRUE(server.Started());
+    const std::string savedCommandLine = platform::os::CommandLine();
+    platform::os::SetCommandLine("tavlo /netall");
+    StandardErrorCapture capture(local / "stderr.txt");
+    RecordingClient client(server.HostAndPort());
+    client.ChangeDir("/_Prg");
+    ASSERT_TRUE(client.RunUntil([&] { return !client.record.errors.empty(); }, 10000)) << client.record.Joined();
+    const std::string debug = capture.Stop();
+    platform::os::SetCommandLine(savedCommandLine);
+    const std::string outputs = client.record.Joined();
+    EXPECT_EQ(outputs.find(kFtpTestPassword), std::string::npos) << outputs;
+    EXPECT_EQ(debug.find(kFtpTestPassword), std::string::npos) << debug;
+    EXPECT_NE(outputs.find("reply 530 Login incorrect for password ********, try again."), std::string::npos)
+        << outputs;
+    EXPECT_NE(client.record.errors[0].second.find("password ********"), std::string::npos)
+        << client.record.errors[0].second;
+    EXPECT_NE(debug.find("530 Login incorrect for password ********"), std::string::npos) << debug;
+}
+
 } // namespace
 } // namespace tavlo::test

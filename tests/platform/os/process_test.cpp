@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <sys/wait.h>
 #include <thread>
@@ -224,6 +225,110 @@ TEST_F(ResolveTest, NamesWithAFolderPartNameThatFile) {
     EXPECT_EQ(ResolveExecutable((pathA.path() / "Tool").string()), (pathA.path() / "Tool").string());
     EXPECT_EQ(ResolveExecutable("other/Tool"), std::nullopt) << "a folder part is never searched along PATH";
     EXPECT_EQ(ResolveExecutable("sub"), std::nullopt) << "a folder is no program";
+}
+
+} // namespace
+
+namespace {
+
+constexpr uid_t kOtherUser = 65534; // 'nobody': a second user on every system
+
+// Runs the overwrite probe, as this user or as another, and answers whether it wrote the whole file.
+bool OverwriteInPlace(const fs::path& target, const fs::path& source, std::optional<uid_t> asUser) {
+    std::vector<std::string> args = {TAVLO_OVERWRITE_PROBE, target.string(), source.string()};
+    if (asUser) {
+        args.push_back(std::to_string(*asUser));
+    }
+    const StartResult run = StartResolved(args[0], {args.begin() + 1, args.end()}, true);
+    return run.started && run.exitCode == 0;
+}
+
+class SealedCopyTest : public ::testing::Test {
+protected:
+    TempFolder tmp;
+    fs::path record = tmp.path() / "record.txt";
+    fs::path module = tmp.path() / "module";
+    fs::path intruder = tmp.path() / "intruder";
+};
+
+// The bytes a sealed copy took are the bytes that start, whoever writes into the file after the copy was
+// made: its owner, or another user the file's permissions let write it. Started from the file's own
+// descriptor instead, the same write makes the intruder's bytes run, which is the attack the copy stops.
+TEST_F(SealedCopyTest, WritesIntoTheFileAfterTheCopyNeverReachTheStart) {
+    struct Case {
+        const char* writer;
+        std::optional<uid_t> user;
+        fs::perms mode;
+    };
+    const Case cases[] = {{"its owner", std::nullopt, fs::perms::owner_all},
+                          {"another user", kOtherUser, fs::perms::all}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.writer);
+        if (c.user && ::geteuid() != 0) {
+            GTEST_SKIP() << "a second user needs a console that runs as root";
+        }
+        fs::permissions(tmp.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+        // Scripts, so that the start from the copy needs the descriptor through the exec.
+        tavlo::test::WriteScript(intruder, "#!/bin/sh\necho intruder >> '" + record.string() + "'\n");
+
+        for (const bool sealed : {true, false}) {
+            SCOPED_TRACE(sealed ? "sealed copy" : "the file's own descriptor");
+            tavlo::test::WriteScript(module, "#!/bin/sh\necho checked >> '" + record.string() + "'\n");
+            fs::permissions(module, c.mode);
+            const OpenProgram file(module.string());
+            const OpenProgram copy = file.SealedCopy();
+            ASSERT_TRUE(copy.isOpen()) << copy.error();
+            ASSERT_TRUE(OverwriteInPlace(module, intruder, c.user));
+            fs::remove(record);
+            const StartResult run = StartOpened(sealed ? copy : file, {}, true);
+            ASSERT_TRUE(run.started) << run.error;
+            EXPECT_EQ(Lines(record), std::vector<std::string>{sealed ? "checked" : "intruder"});
+        }
+    }
+}
+
+TEST_F(SealedCopyTest, TheCopyCannotBeWrittenAndStartsABinaryUnderTheFilesPath) {
+    fs::copy_file(TAVLO_STAND_IN, module);
+    const OpenProgram copy = OpenProgram(module.string()).SealedCopy();
+    ASSERT_TRUE(copy.isOpen()) << copy.error();
+    const std::string self = "/proc/self/fd/" + std::to_string(copy.descriptor());
+    {
+        // Even a descriptor that may write cannot change a byte; it is closed before the start, which a
+        // descriptor open for writing would keep from starting the copy.
+        const int writer = ::open(self.c_str(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(writer, 0) << std::strerror(errno);
+        EXPECT_EQ(::pwrite(writer, "x", 1, 0), -1);
+        EXPECT_EQ(errno, EPERM);
+        EXPECT_EQ(::ftruncate(writer, 1), -1);
+        ::close(writer);
+    }
+    EXPECT_EQ(::write(copy.descriptor(), "x", 1), -1);
+    EnvironmentChange out{"TAVLO_STAND_IN_OUT", record.c_str()};
+    const StartResult run = StartOpened(copy, {"Path=a b"}, true);
+    ASSERT_TRUE(run.started) << run.error;
+    EXPECT_EQ(Lines(record), (std::vector<std::string>{module.string(), "Path=a b", "--end--"}));
+}
+
+// Who besides the owner may write the file: group or others refuse it with the reason; the owner alone, or
+// read and run rights for all, do not.
+TEST_F(SealedCopyTest, AFileOthersMayWriteIsNamedWithTheReason) {
+    tavlo::test::WriteScript(module, "#!/bin/sh\n");
+    struct Case {
+        fs::perms mode;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {fs::perms::owner_all, ""},
+        {fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+             fs::perms::others_exec,
+         ""},
+        {fs::perms::owner_all | fs::perms::group_write, "The file may be written by the users of its group"},
+        {fs::perms::owner_all | fs::perms::others_write, "The file may be written by every user"},
+        {fs::perms::all, "The file may be written by every user"}};
+    for (const Case& c : cases) {
+        fs::permissions(module, c.mode);
+        EXPECT_EQ(OpenProgram(module.string()).openToOtherWriters(), c.reason) << static_cast<int>(c.mode);
+    }
 }
 
 } // namespace

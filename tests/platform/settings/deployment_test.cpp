@@ -41,7 +41,7 @@ TEST_F(DeploymentFile, ReadsEverySettingFromAPrivateFile) {
     EXPECT_EQ(d.ftpPassword, "s3cr3t-parola");
     EXPECT_EQ(d.supportEmail, "destek@example.test");
     EXPECT_EQ(d.accessCodePolynomial, "1,3,7");
-    EXPECT_EQ(d.trustedRoots, "roots.pem");
+    EXPECT_EQ(d.trustedRoots, PathOf("roots.pem")) << "beside the deployment file, not in the current folder";
 }
 
 TEST_F(DeploymentFile, RefusesBadFilesWithATurkishMessageAndKeepsTheLoadedSettings) {
@@ -68,6 +68,22 @@ TEST_F(DeploymentFile, RefusesBadFilesWithATurkishMessageAndKeepsTheLoadedSettin
         EXPECT_EQ(result.error.find("s3cr3t"), std::string::npos) << c.name;
         EXPECT_EQ(Deployment().ownerName, "Gizli Sahip Ş") << c.name;
     }
+}
+
+// Another user's deployment file, private as it may be, would hand this console that user's owner names,
+// server and signing roots: only the console's user or the system administrator may own it.
+TEST_F(DeploymentFile, AFileOfAnotherUserIsRefused) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "a file of another user needs a test that runs as root";
+    }
+    const std::string path = Make(kComplete, 0600);
+    ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    const LoadResult result = LoadDeployment(path);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error, "Kurulum ayarları dosyası başka bir kullanıcıya ait:|" + path +
+                                "|Dosyanın sahibi programı çalıştıran kullanıcı ya da yönetici (root) olmalıdır.");
+    ASSERT_EQ(::chown(path.c_str(), 0, 0), 0);
+    EXPECT_TRUE(LoadDeployment(path).ok) << "the system administrator's file is accepted";
 }
 
 TEST_F(DeploymentFile, AMissingFileOrAFolderIsRefused) {

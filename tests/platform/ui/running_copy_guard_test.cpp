@@ -178,6 +178,8 @@ protected:
     void SetUp() override {
         ASSERT_EQ(::chmod(temp.path().c_str(), 01777), 0);
         environment.insert(QStringLiteral("TMPDIR"), QString::fromStdString(temp.path().string()));
+        // No private runtime folder: the channel lies in the shared temporary folder, where others can plant.
+        environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     }
 
     std::unique_ptr<Probe> Start() const { return std::make_unique<Probe>(program, environment); }
@@ -198,7 +200,8 @@ protected:
     }
 
     std::string Channel() const {
-        return temp / platform::ui::WindowHelper::ChannelName(platform::os::UserName(), "tavlo_probe_guard");
+        return temp / platform::ui::WindowHelper::ChannelName(
+                          platform::os::UserName(), platform::ui::WindowHelper::SessionName(), "tavlo_probe_guard");
     }
 
     // What the channel made in the folder (Qt's own runtime folder may stand beside it).

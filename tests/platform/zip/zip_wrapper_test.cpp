@@ -1,6 +1,7 @@
 #include "platform/zip/zip_wrapper.h"
 
 #include "platform/os/process.h"
+#include "platform/zip/archive_build.h"
 #include "platform/zip/zip_run.h"
 #include "support/small_file_system.h"
 #include "zip_fixture.h"
@@ -37,9 +38,11 @@ public:
 
 class ZipWrapperTest : public ::testing::Test {
 protected:
-    int Run(const std::string& folder, const std::string& prefix, const std::string& password = "") {
+    int Run(const std::string& folder, const std::string& prefix, const std::string& password = "",
+            ArchiveBuild* build = nullptr) {
         ZipWrapper zip;
         zip.Init(&view);
+        zip.SetArchiveBuild(build);
         zip.SetArchiveName(archive);
         zip.SetArchiveComment("Orvak Bilişim Veri Yedekleri\n\nKlasör: " + folder);
         zip.SetFileComment(folder);
@@ -106,24 +109,68 @@ TEST_F(ZipWrapperTest, WithoutPasswordNothingIsEncrypted) {
     EXPECT_EQ(Extracted(), Prefixed(files, "F/LOPREN/2023/"));
 }
 
-TEST_F(ZipWrapperTest, LaterRunsAddToTheArchiveAndReplaceSameNames) {
+// The runs of one backup add to one archive, written once into one file beside the previous archive, which
+// keeps its name and its bytes until the new archive is whole and Finish gives it the name.
+TEST_F(ZipWrapperTest, RunsOfOneBuildAddToOneArchiveThatTakesItsNameAtTheEnd) {
     const auto first = WriteYearFolder(tree, "ABC/FENTAL/2024");
     const auto second = WriteYearFolder(tree, "ABC/SUVANI/2024");
-    ASSERT_EQ(Run(tree / "ABC/FENTAL/2024", "ABC/FENTAL/2024/", kPassword), kZipOk) << error;
-    ASSERT_EQ(Run(tree / "ABC/SUVANI/2024", "ABC/SUVANI/2024/", kPassword), kZipOk) << error;
-    // The first folder again, with one file changed: its entry is replaced, not doubled.
-    tree.WriteFile("ABC/FENTAL/2024/BOS.DAT", "artık dolu");
-    ASSERT_EQ(Run(tree / "ABC/FENTAL/2024", "ABC/FENTAL/2024/", kPassword), kZipOk) << error;
-
+    WriteText(archive, "önceki");
+    std::set<std::string> beside;
+    std::string seenAtRename;
+    {
+        ArchiveBuild build(archive);
+        ASSERT_EQ(Run(tree / "ABC/FENTAL/2024", "ABC/FENTAL/2024/", kPassword, &build), kZipOk) << error;
+        ASSERT_EQ(Run(tree / "ABC/SUVANI/2024", "ABC/SUVANI/2024/", kPassword, &build), kZipOk) << error;
+        // The same folder again: its names are in the archive already, the run is refused and adds nothing.
+        EXPECT_EQ(Run(tree / "ABC/FENTAL/2024", "ABC/FENTAL/2024/", kPassword, &build), kZipFailed);
+        EXPECT_EQ(ReadText(archive), "önceki");
+        for (const auto& entry : fs::directory_iterator(tree / "arsiv"))
+            beside.insert(entry.path().filename().string());
+        RunFailure failure;
+        ASSERT_TRUE(build.Finish(
+            [&] {
+                seenAtRename = ReadText(archive) + (SevenZip({"t", "-p" + kPassword, PartialArchiveName(archive)})
+                                                        ? " / the new one is whole"
+                                                        : " / the new one is not whole");
+                fs::rename(archive, tree / "arsiv/eski.zip");
+            },
+            failure))
+            << failure.error;
+    }
+    EXPECT_EQ(beside, (std::set<std::string>{"yedek_ABC.zip", "yedek_ABC.zip.part"}));
+    EXPECT_EQ(seenAtRename, "önceki / the new one is whole");
+    EXPECT_EQ(ReadText(tree / "arsiv/eski.zip"), "önceki");
     auto expected = Prefixed(first, "ABC/FENTAL/2024/");
-    expected["ABC/FENTAL/2024/BOS.DAT"] = "artık dolu";
     expected.merge(Prefixed(second, "ABC/SUVANI/2024/"));
     EXPECT_EQ(Extracted(kPassword), expected);
-    const std::string listing = Listing(kPassword);
-    std::size_t count = 0;
-    for (std::size_t at = 0; (at = listing.find("Path = ABC/FENTAL/2024/BOS.DAT", at)) != std::string::npos; ++at)
-        ++count;
-    EXPECT_EQ(count, 1u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(tree / "arsiv"), fs::directory_iterator()), 2);
+}
+
+// A build that took nothing writes no archive and never calls what would move the previous one aside.
+TEST_F(ZipWrapperTest, BuildThatTookNothingLeavesTheArchiveWhereItIs) {
+    tree.MakeFolder("BOS/alt");
+    WriteText(archive, "önceki");
+    bool called = false;
+    {
+        ArchiveBuild build(archive);
+        ASSERT_EQ(Run(tree / "BOS/alt", "BOS/alt/", "", &build), kZipOk) << error;
+        EXPECT_EQ(Run(tree / "YOK", "YOK/", "", &build), kZipFailed);
+        EXPECT_TRUE(build.Empty());
+        RunFailure failure;
+        EXPECT_TRUE(build.Finish([&] { called = true; }, failure));
+    }
+    EXPECT_FALSE(called);
+    EXPECT_EQ(ReadText(archive), "önceki");
+    EXPECT_EQ(std::distance(fs::directory_iterator(tree / "arsiv"), fs::directory_iterator()), 1);
+}
+
+// A run of its own writes a new archive in place of the one of that name.
+TEST_F(ZipWrapperTest, RunOfItsOwnReplacesTheArchive) {
+    WriteYearFolder(tree, "ABC/FENTAL/2024");
+    const auto second = WriteYearFolder(tree, "ABC/SUVANI/2024");
+    ASSERT_EQ(Run(tree / "ABC/FENTAL/2024", "ABC/FENTAL/2024/"), kZipOk) << error;
+    ASSERT_EQ(Run(tree / "ABC/SUVANI/2024", "ABC/SUVANI/2024/"), kZipOk) << error;
+    EXPECT_EQ(Extracted(), Prefixed(second, "ABC/SUVANI/2024/"));
 }
 
 TEST_F(ZipWrapperTest, LargeFilesAndManySmallOnesTogether) {
@@ -157,6 +204,26 @@ TEST_F(ZipWrapperTest, LargeFilesAndManySmallOnesTogether) {
     const std::size_t packed = listing.find("Packed Size = ", at);
     ASSERT_NE(packed, std::string::npos) << listing;
     EXPECT_LE(std::stoul(listing.substr(packed + 14)), 64'000u + 100);
+}
+
+// More entries than the directory's end record can count: the archive's zip64 end records carry the count,
+// and the independent reader finds every entry.
+TEST_F(ZipWrapperTest, MoreEntriesThanTheEndRecordCounts) {
+    constexpr int kFolders = 64;
+    constexpr int kFiles = 1030; // 64 * 1030 + 64 folder entries = 65,984 entries
+    for (int f = 0; f < kFolders; ++f) {
+        const fs::path folder = tree.path() / "COK" / std::to_string(f);
+        fs::create_directories(folder);
+        for (int i = 0; i < kFiles; ++i)
+            WriteText(folder / std::to_string(i), std::to_string(f * kFiles + i));
+    }
+    ASSERT_EQ(Run(tree / "COK", "COK/"), kZipOk) << error;
+    const auto listing = SevenZip({"l", archive});
+    ASSERT_TRUE(listing.has_value());
+    EXPECT_NE(listing->find(std::to_string(kFolders * kFiles) + " files, " + std::to_string(kFolders) + " folders"),
+              std::string::npos)
+        << listing->substr(listing->size() > 400 ? listing->size() - 400 : 0);
+    EXPECT_TRUE(SevenZip({"t", archive}).has_value());
 }
 
 TEST_F(ZipWrapperTest, ProgressComesOnTheCallingThreadInEntryOrder) {
@@ -239,14 +306,6 @@ TEST_F(ZipWrapperTest, FailedRunsLeaveTheArchiveAsItWas) {
     // Nothing half-written is left beside the archive.
     EXPECT_EQ(std::distance(fs::directory_iterator(tree / "arsiv"), fs::directory_iterator()), 1);
     EXPECT_TRUE(SevenZip({"t", archive}).has_value());
-}
-
-TEST_F(ZipWrapperTest, FileThatIsNoArchiveIsNotOverwritten) {
-    WriteYearFolder(tree, "ABC/FENTAL/2024");
-    WriteText(archive, "bu bir zip değil");
-    ZipWrapper zip;
-    EXPECT_EQ(zip.Zip(archive, tree / "ABC/FENTAL/2024"), kZipFailed);
-    EXPECT_EQ(ReadText(archive), "bu bir zip değil");
 }
 
 TEST_F(ZipWrapperTest, KilledRunLeavesThePreviousArchiveWhole) {
