@@ -67,16 +67,15 @@ void BackupFolder(std::string_view zipName, std::string_view folder, std::string
 
         platform::zip::ZipWrapper zip;
         zip.Init(&window);
-        zip.SetArchiveName(zipName);
         zip.SetArchiveBuild(build);
         zip.SetArchiveComment(BackupArchiveComment(folder));
         zip.SetFileComment(folder);
         zip.SetFileSpec(folder);
         zip.AddFileSpec("*.*");
         zip.SetEntryPrefix(BackupEntryPrefix(folder));
-        zip.SetFlag(1);
-        zip.SetFlag(0x80000);
-        zip.SetFlag(128);
+        zip.SetFlag(platform::zip::kRunFlag);
+        zip.SetFlag(platform::zip::kSubfoldersFlag);
+        zip.SetFlag(platform::zip::kFolderPathsFlag);
         if (!platform::text::Clip(password).empty())
             zip.SetPassword(password);
         result = zip.Zip(zipName, folder);

@@ -47,8 +47,7 @@ void ZipWrapper::SetFileComment(std::string_view comment) {
     flags_ |= kFileCommentAccepted;
 }
 
-void ZipWrapper::SetFileSpec(std::string_view folder) {
-    folder_ = folder;
+void ZipWrapper::SetFileSpec(std::string_view) {
     masks_.clear();
 }
 
@@ -98,7 +97,6 @@ int ZipWrapper::Zip(std::string_view archive, std::string_view folder) {
 
 void ZipWrapper::Kill() {
     view_ = nullptr;
-    masks_.clear();
     std::vector<std::string>().swap(masks_);
 }
 

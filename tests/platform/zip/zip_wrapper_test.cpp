@@ -43,7 +43,6 @@ protected:
         ZipWrapper zip;
         zip.Init(&view);
         zip.SetArchiveBuild(build);
-        zip.SetArchiveName(archive);
         zip.SetArchiveComment("Orvak Bilişim Veri Yedekleri\n\nKlasör: " + folder);
         zip.SetFileComment(folder);
         zip.SetFileSpec(folder);
@@ -258,9 +257,9 @@ TEST_F(ZipWrapperTest, FlagsCollectTheCallsAndWhatWasAccepted) {
             zip.SetArchiveComment("a");
             zip.SetFileComment("f");
         }
-        zip.SetFlag(1);
-        zip.SetFlag(0x80000);
-        zip.SetFlag(128);
+        zip.SetFlag(kRunFlag);
+        zip.SetFlag(kSubfoldersFlag);
+        zip.SetFlag(kFolderPathsFlag);
         zip.SetPassword(c.password);
         EXPECT_EQ(zip.Flags(), c.flags) << c.password;
     }
