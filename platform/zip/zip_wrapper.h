@@ -4,6 +4,7 @@
 #include "platform/zip/zip_run.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,11 +34,16 @@ inline constexpr int kZipFailed = 3;
 // whole, so a failed run leaves it as it was.
 class ArchiveBuild;
 
+// Runs work, which may take long, and returns when it has ended: meanwhile it calls show now and then on the
+// calling thread, and once more after the work has ended. A window passes one that keeps it painting.
+using WorkRunner = std::function<void(const std::function<void()>& work, const std::function<void()>& show)>;
+
 class ZipWrapper {
 public:
     // Takes over the progress display: view is told of the start (both values 0, no file) at once and of
-    // the progress while a run works, on the calling thread. nullptr shows nothing.
-    void Init(ZipProgressView* view);
+    // the progress while a run works, on the calling thread. nullptr shows nothing. A run works through
+    // runner; without one it holds the calling thread, and view hears only of its start and of its end.
+    void Init(ZipProgressView* view, WorkRunner runner = {});
     void SetArchiveComment(std::string_view comment);
     void SetFileComment(std::string_view comment);
     void SetFileSpec(std::string_view folder);
@@ -68,6 +74,7 @@ public:
 
 private:
     ZipProgressView* view_ = nullptr;
+    WorkRunner runner_;
     std::string prefix_;
     std::vector<std::string> masks_;
     std::optional<std::string> archiveComment_;
