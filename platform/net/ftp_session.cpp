@@ -132,6 +132,11 @@ void FtpSession::TakeEvents() {
         return;
     }
     delivering_ = true;
+    if (state_) {
+        // Cleared before the progress is read: a move from here on wakes the window again.
+        std::lock_guard lock(state_->mutex);
+        state_->wakePending = false;
+    }
     ShowProgress();
     Note note;
     while (PopNote(note)) {
