@@ -11,7 +11,8 @@ int main(int argc, char** argv) {
     // Declared first, so it goes last: whichever way main ends, the key derivation is out of the crypto
     // library before the library's own clean-up at exit.
     const platform::store::KeyDerivationsFinisher keyDerivation;
-    StartParameterFileKey();
+    const platform::settings::LoadResult deployment = LoadProgramDeployment();
+    StartParameterFileKey(deployment);
     platform::ui::Application application(argc, argv);
-    return RunProgram(Main);
+    return RunProgram(Main, deployment);
 }

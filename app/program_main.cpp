@@ -15,9 +15,8 @@ namespace {
 // Relative on purpose: the settings file is the one of the current folder, not of the program folder.
 constexpr const char* kSettingsFile = ".\\tavlo.INI";
 
-bool LoadDeploymentOrTell() {
+bool TellIfNotLoaded(const platform::settings::LoadResult& result) {
     using namespace platform::settings;
-    const LoadResult result = LoadDeployment(DeploymentPath(platform::os::ProgramFolder()));
     if (!result.ok) {
         platform::messages::Show({"Kurulum Ayarları Hatası",
                                   result.error,
@@ -81,17 +80,25 @@ int ProgramMain(const RunMain& runMain) {
     return 0;
 }
 
-int RunProgram(const RunMain& runMain) {
+platform::settings::LoadResult LoadProgramDeployment() {
+    using namespace platform::settings;
+    return LoadDeployment(DeploymentPath(platform::os::ProgramFolder()));
+}
+
+int RunProgram(const RunMain& runMain, const platform::settings::LoadResult& deployment) {
     ProgramGlobals globals;
-    if (!LoadDeploymentOrTell()) {
+    if (!TellIfNotLoaded(deployment)) {
         return kDeploymentFailureStatus;
     }
     return ProgramMain(runMain);
 }
 
-void StartParameterFileKey() {
-    using namespace platform::settings;
-    if (LoadDeployment(DeploymentPath(platform::os::ProgramFolder())).ok && !Deployment().ownerName.empty()) {
-        platform::store::StartKeyForOwner(Deployment().ownerName);
+int RunProgram(const RunMain& runMain) {
+    return RunProgram(runMain, LoadProgramDeployment());
+}
+
+void StartParameterFileKey(const platform::settings::LoadResult& deployment) {
+    if (deployment.ok && !platform::settings::Deployment().ownerName.empty()) {
+        platform::store::StartKeyForOwner(platform::settings::Deployment().ownerName);
     }
 }

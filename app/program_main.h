@@ -2,6 +2,7 @@
 
 #include "app/program_ini_manager.h"
 #include "app/start_stop_trace.h"
+#include "platform/settings/deployment.h"
 #include "platform/store/error_manager.h"
 
 #include <functional>
@@ -41,13 +42,18 @@ using RunMain = std::function<bool()>;
 // was. Answers the exit status, 0 either way.
 int ProgramMain(const RunMain& runMain);
 
-// The whole life of the program around ProgramMain: the global objects, then the deployment settings (a
-// missing or unsafe deployment file is shown and ends the program with status 2 before any file opens),
-// then ProgramMain, then the global objects' destruction. Answers the exit status.
+// The deployment settings of the program folder (or of TAVLO_DEPLOYMENT), loaded once for the whole run.
+platform::settings::LoadResult LoadProgramDeployment();
+
+// The whole life of the program around ProgramMain: the global objects, then the deployment settings as
+// loaded (a missing or unsafe deployment file is shown and ends the program with status 2 before any file
+// opens), then ProgramMain, then the global objects' destruction. Answers the exit status.
+int RunProgram(const RunMain& runMain, const platform::settings::LoadResult& deployment);
+// The same, loading the deployment settings first.
 int RunProgram(const RunMain& runMain);
 
-// Starts deriving the parameter file's key from the deployment's owner name, before the window layer starts,
-// so that the two overlap. A deployment that does not load is passed over here: RunProgram reports it.
-void StartParameterFileKey();
+// Starts deriving the parameter file's key from the loaded deployment's owner name, before the window layer
+// starts, so that the two overlap. A deployment that did not load is passed over here: RunProgram reports it.
+void StartParameterFileKey(const platform::settings::LoadResult& deployment);
 
 inline constexpr int kDeploymentFailureStatus = 2;

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "platform/net/ftp_client.h"
+#include "platform/ui/long_work.h"
 
 namespace {
 
@@ -42,7 +43,9 @@ public:
         SERVERHOST = "127.0.0.1:" + std::to_string(g_port);
         USER = kUser;
         PASSWORD = kPassword;
+        SetWaker([this] { wake_.Wake(); });
     }
+    ~Client() override { Kill(); }
     void Done(const std::string& command) override { last = command; }
     void ErrorTrap(const std::string& text, const std::string& operation) override { error = operation + ": " + text; }
     // Runs the events until command has completed; false on an error.
@@ -55,6 +58,9 @@ public:
     platform::net::NetFTPClientData data;
     std::string last;
     std::string error;
+
+private:
+    platform::ui::UiWake wake_{[this] { TakeEvent(); }};
 };
 
 void ClientDownload(benchmark::State& state) {

@@ -5,6 +5,7 @@
 #include "platform/os/file_utility.h"
 #include "platform/os/paths.h"
 #include "platform/text/chars.h"
+#include "platform/ui/long_work.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/wait_cursor.h"
 #include "platform/zip/zip_wrapper.h"
@@ -66,17 +67,18 @@ void BackupFolder(std::string_view zipName, std::string_view folder, std::string
         platform::ui::SetWaitCursor();
 
         platform::zip::ZipWrapper zip;
-        zip.Init(&window);
-        zip.SetArchiveName(zipName);
+        zip.Init(&window, [](const std::function<void()>& work, const std::function<void()>& show) {
+            platform::ui::RunLongWork(work, {.progress = show});
+        });
         zip.SetArchiveBuild(build);
         zip.SetArchiveComment(BackupArchiveComment(folder));
         zip.SetFileComment(folder);
         zip.SetFileSpec(folder);
         zip.AddFileSpec("*.*");
         zip.SetEntryPrefix(BackupEntryPrefix(folder));
-        zip.SetFlag(1);
-        zip.SetFlag(0x80000);
-        zip.SetFlag(128);
+        zip.SetFlag(platform::zip::kRunFlag);
+        zip.SetFlag(platform::zip::kSubfoldersFlag);
+        zip.SetFlag(platform::zip::kFolderPathsFlag);
         if (!platform::text::Clip(password).empty())
             zip.SetPassword(password);
         result = zip.Zip(zipName, folder);

@@ -2,10 +2,7 @@
 
 #include "platform/text/chars.h"
 #include "platform/ui/browse_list.h"
-
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QWidget>
+#include "platform/ui/long_work.h"
 
 using platform::ui::ControlKind;
 using platform::ui::ControlSpec;
@@ -17,8 +14,8 @@ constexpr std::size_t kFileNameChars = 254; // ZipFileQueue's FILENAME
 
 } // namespace
 
-const WindowSpec& BackupWindow::Layout() {
-    static const WindowSpec spec{
+WindowSpec BackupWindow::Layout() {
+    return WindowSpec{
         "Yedekleme İşlemi",
         260,
         150,
@@ -35,7 +32,6 @@ const WindowSpec& BackupWindow::Layout() {
             {"?PROGRESS3", ControlKind::Prompt, 6, 134, 248, 10},
         },
     };
-    return spec;
 }
 
 BackupWindow::BackupWindow(std::string_view zipName) : window_(Layout()) {
@@ -44,7 +40,7 @@ BackupWindow::BackupWindow(std::string_view zipName) : window_(Layout()) {
 
 void BackupWindow::Open() {
     window_.ShowWindow();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    platform::ui::PaintPending();
 }
 
 void BackupWindow::ShowZipProgress(const platform::zip::ZipProgressReport& report) {
@@ -66,7 +62,4 @@ void BackupWindow::ShowZipProgress(const platform::zip::ZipProgressReport& repor
             }
         }
     }
-    // The run holds this thread: the window paints now, and nothing the user does is taken meanwhile.
-    window_.Window()->repaint();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

@@ -2,7 +2,7 @@
 
 #include "core/data/globals.h"
 #include "maintenance/butil_search.h"
-#include "maintenance/keep_painting.h"
+#include "maintenance/run_and_wait.h"
 #include "maintenance/security_upgrade.h"
 #include "platform/os/file_system.h"
 #include "platform/os/file_utility.h"
@@ -11,6 +11,7 @@
 #include "platform/store/error_manager.h"
 #include "platform/text/chars.h"
 #include "platform/ui/calendar_picker.h"
+#include "platform/ui/long_work.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/wait_cursor.h"
 #include "platform/ui/window_placement.h"
@@ -190,7 +191,7 @@ void VTGuvenlikYukseltWindow::Upgrade() {
 
 void VTGuvenlikYukseltWindow::ShowInfo() {
     Display("?GLO:INFO");
-    PumpEvents();
+    platform::ui::PaintPending();
 }
 
 void VTGuvenlikYukseltWindow::ChooseFolder() {
@@ -210,7 +211,7 @@ void VTGuvenlikYukseltWindow::Search() {
     Display();
     FindButil(searchRoot_, "BUTIL.EXE", [this](const std::string&) {
         Display();
-        PumpEvents();
+        platform::ui::PaintPending();
     });
     Glo.BUTIL_Path = platform::text::Clip(Glo.BUTIL_Path);
     platform::ui::SetDefaultCursor();

@@ -4,12 +4,13 @@
 #include "maintenance/year_end_transfer.h"
 
 #include "core/data/globals.h"
-#include "maintenance/keep_painting.h"
+#include "maintenance/run_and_wait.h"
 #include "platform/os/directory.h"
 #include "platform/os/file_system.h"
 #include "platform/os/file_utility.h"
 #include "platform/os/paths.h"
 #include "platform/text/locale.h"
+#include "platform/ui/long_work.h"
 #include "platform/ui/message_box.h"
 
 namespace maintenance {
@@ -27,7 +28,7 @@ std::string NumberAndText(const FileResult& result) {
 
 FileResult CopyWhilePainting(const std::string& from, const std::string& to) {
     FileResult result;
-    RunWhilePainting([&] { result = platform::os::CopyFile(from, to); });
+    platform::ui::RunLongWork([&] { result = platform::os::CopyFile(from, to); });
     return result;
 }
 

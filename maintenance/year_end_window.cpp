@@ -3,12 +3,12 @@
 #include "core/data/file_managers.h"
 #include "core/data/globals.h"
 #include "core/data/refresh_registers.h"
-#include "maintenance/keep_painting.h"
 #include "maintenance/year_end_transfer.h"
 #include "platform/os/paths.h"
 #include "platform/store/error_manager.h"
 #include "platform/text/chars.h"
 #include "platform/ui/colour.h"
+#include "platform/ui/long_work.h"
 #include "platform/ui/window_placement.h"
 
 namespace maintenance {
@@ -145,7 +145,7 @@ int YilSonuWindow::OnWindowEvent(const platform::ui::Event& event) {
 void YilSonuWindow::ShowStatus(const std::string& text) {
     status_ = platform::text::CutChars(text, kStatusChars);
     SetText("?DURUM", platform::text::CutChars(status_, kStatusShownChars));
-    PumpEvents();
+    platform::ui::PaintPending();
 }
 
 int YilSonuWindow::OnAccepted(const platform::ui::Event& event) {

@@ -17,7 +17,6 @@
 #include "updater/updater_layout.h"
 #include "updater/updater_leftovers.h"
 
-#include <QProgressBar>
 #include <algorithm>
 
 namespace updater {
@@ -115,8 +114,7 @@ void UpdaterWindow::WireClient() {
     control_.Init(0);
     data_.CONTROLCONNECTION = &control_;
     data_.Init(control_.PASSIVEMODE == 1 ? 0 : 1);
-    // What the client has to deliver waits for the window's next event; this posts one.
-    control_.SetEventPoster([this] { Post(EventKind::None); });
+    control_.SetWaker([this] { wake_.Wake(); });
 }
 
 int UpdaterWindow::Shutdown() {
@@ -168,7 +166,7 @@ void UpdaterWindow::ConnectToServer() {
     control_.OPENNEWCONTROLCONNECTION = 1;
     control_.BINARYTRANSFER = settings.PBINARYTRANSFER;
     control_.SetSSLMode(settings.PSSLMODE, &data_);
-    control_.PROGRESSCONTROL = ControlAs<QProgressBar>("?FILEPROGRESS");
+    control_.PROGRESSCONTROL = [this](int percent) { SetText("?FILEPROGRESS", std::to_string(percent)); };
     control_.ChangeDir(settings.PREMOTEFILENAME);
 }
 

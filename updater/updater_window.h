@@ -2,6 +2,7 @@
 
 #include "core/zoom/control_zoom.h"
 #include "platform/net/ftp_client.h"
+#include "platform/ui/long_work.h"
 #include "platform/ui/window_controller.h"
 #include "updater/update_walk.h"
 #include "updater/updater_run.h"
@@ -66,6 +67,9 @@ private:
     void ShowConversation();
 
     UpdaterRun run_;
+    // What the client has to deliver waits for the window's next event; this posts one. It outlives the
+    // client, whose worker calls it.
+    platform::ui::UiWake wake_{[this] { Post(platform::ui::EventKind::None); }};
     UpdaterFtpControl control_{*this};
     UpdaterFtpData data_{*this};
     UpdateWalk walk_{run_, *this, control_};

@@ -72,7 +72,6 @@ private:
     std::string replyPartial_; // bytes of a line whose end has not come yet
     std::string replyPending_; // lines of a reply whose last line has not come yet
     std::string lastReply_;
-    bool featSent_ = false;
     bool inFeat_ = false;
     bool featKnown_ = false;
     bool mlsd_ = false;

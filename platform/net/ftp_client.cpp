@@ -34,8 +34,8 @@ void NetFTPClientControl::SetSSLMode(int mode, NetFTPClientData* /*data*/) {
     sslMode_ = mode;
 }
 
-void NetFTPClientControl::SetEventPoster(std::function<void()> poster) {
-    session_->SetPoster(std::move(poster));
+void NetFTPClientControl::SetWaker(std::function<void()> wake) {
+    session_->SetWaker(std::move(wake));
 }
 
 void NetFTPClientControl::Queue(int kind, const std::string& path, const std::string& localPath,

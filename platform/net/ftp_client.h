@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QPointer>
-#include <QProgressBar>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -23,9 +21,9 @@ class FtpSession;
 // event handling and calls the callbacks from there; so no callback ever runs on another thread, nor while
 // the window handles another event.
 //
-// When something waits, the client calls the poster set with SetEventPoster on the user-interface thread
-// (at most once until the next TakeEvent): the window posts itself an event there, and its OnEvent calls
-// TakeEvent of both objects. Without a poster the client calls TakeEvent itself from the Qt event loop.
+// When something waits, the worker calls the waker set with SetWaker (at most once until the next
+// TakeEvent), on its own thread: the waker brings the user-interface thread to TakeEvent of both objects,
+// as the window does by posting itself an event. Without a waker nothing is delivered until TakeEvent.
 //
 // Plain FTP only; passive mode (PASV) unless PASSIVEMODE is 0; image type for files.
 // An operation that fails reports ErrorTrap(error text, operation name) and drops the operations queued
@@ -48,8 +46,9 @@ public:
     int OPENNEWCONTROLCONNECTION = 0; // 1: the next operation opens a new control connection
     int BINARYTRANSFER = 1;
     TimeLimits LIMITS;
-    // Moved during each download (range 0 to 100), on the user-interface thread.
-    QPointer<QProgressBar> PROGRESSCONTROL;
+    // Told the percentage (0 to 100) of each download as it moves, on the user-interface thread inside
+    // TakeEvent; empty shows nothing.
+    std::function<void(int percent)> PROGRESSCONTROL;
     // The last listing: one entry per remote entry ("." and ".." left out), filled before the
     // "getdirlisting" completion; the caller takes entries off it.
     std::deque<DirListingEntry> DIRLISTINGQ;
@@ -57,7 +56,9 @@ public:
     void Init(int mode); // mode is not used: one kind of control connection
     // Only 0 (no TLS) is offered: any other mode makes the next operation fail through ErrorTrap.
     void SetSSLMode(int mode, NetFTPClientData* data);
-    void SetEventPoster(std::function<void()> poster);
+    // wake is called on the worker thread, with the client's lock held: it must only bring the
+    // user-interface thread to TakeEvent later, never call into the client itself.
+    void SetWaker(std::function<void()> wake);
 
     // Operations; each completes with Done(its command name) or fails with ErrorTrap.
     void ChangeDir(const std::string& folder);   // "changedir"; an absolute or a relative folder

@@ -70,18 +70,23 @@ void SharedState::WakeLocked() {
     }
 }
 
-FtpSession::FtpSession(NetFTPClientControl& owner) : owner_(owner), context_(std::make_unique<QObject>()) {}
+FtpSession::FtpSession(NetFTPClientControl& owner) : owner_(owner) {}
 
 FtpSession::~FtpSession() {
     Kill();
 }
 
+void FtpSession::SetWaker(std::function<void()> wake) {
+    waker_ = std::move(wake);
+    if (state_) {
+        std::lock_guard lock(state_->mutex);
+        state_->wake = waker_;
+    }
+}
+
 void FtpSession::Start() {
     state_ = std::make_shared<SharedState>();
-    QObject* context = context_.get();
-    state_->wake = [this, context] {
-        QMetaObject::invokeMethod(context, [this] { Delivered(); }, Qt::QueuedConnection);
-    };
+    state_->wake = waker_;
     worker_ = std::thread(RunWorker, state_);
 }
 
@@ -92,21 +97,6 @@ void FtpSession::Enqueue(Operation operation) {
     std::lock_guard lock(state_->mutex);
     state_->operations.push_back(std::move(operation));
     state_->operationsWaiting.notify_one();
-}
-
-void FtpSession::Delivered() {
-    if (!state_) {
-        return;
-    }
-    {
-        std::lock_guard lock(state_->mutex);
-        state_->wakePending = false;
-    }
-    if (poster_) {
-        poster_();
-    } else {
-        TakeEvents();
-    }
 }
 
 bool FtpSession::PopNote(Note& note) {
@@ -132,8 +122,7 @@ void FtpSession::ShowProgress() {
     const std::int64_t received = state_->received.load();
     const int percent = expected > 0 ? static_cast<int>(std::min<std::int64_t>(100, received * 100 / expected)) : 0;
     if (percent != state_->shownPercent.exchange(percent)) {
-        owner_.PROGRESSCONTROL->setRange(0, 100);
-        owner_.PROGRESSCONTROL->setValue(percent);
+        owner_.PROGRESSCONTROL(percent);
     }
 }
 
@@ -143,6 +132,11 @@ void FtpSession::TakeEvents() {
         return;
     }
     delivering_ = true;
+    if (state_) {
+        // Cleared before the progress is read: a move from here on wakes the window again.
+        std::lock_guard lock(state_->mutex);
+        state_->wakePending = false;
+    }
     ShowProgress();
     Note note;
     while (PopNote(note)) {

@@ -2,8 +2,6 @@
 
 // The inside of the FTP client: what the user-interface thread and the worker thread share.
 
-#include <QObject>
-#include <QPointer>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -72,7 +70,7 @@ struct SharedState {
     bool killed = false;
     bool busy = false; // an operation runs
     bool wakePending = false;
-    std::function<void()> wake; // cleared by Kill: the worker never reaches the client afterwards
+    std::function<void()> wake; // the client's waker; cleared by Kill: the worker never reaches it afterwards
     std::set<int> sockets;
     void* multi = nullptr;         // the worker's CURLM, for its wake-up
     const CurlApi* curl = nullptr; // the library of multi
@@ -101,7 +99,7 @@ public:
     FtpSession(const FtpSession&) = delete;
     FtpSession& operator=(const FtpSession&) = delete;
 
-    void SetPoster(std::function<void()> poster) { poster_ = std::move(poster); }
+    void SetWaker(std::function<void()> wake);
     void Enqueue(Operation operation);
     void TakeEvents();
     void Kill();
@@ -109,15 +107,13 @@ public:
 
 private:
     void Start();
-    void Delivered(); // a queued wake-up reached the user-interface thread
     bool PopNote(Note& note);
     void ShowProgress();
 
     NetFTPClientControl& owner_;
     std::shared_ptr<SharedState> state_;
     std::thread worker_;
-    std::unique_ptr<QObject> context_; // lives on the user-interface thread; wake-ups are queued to it
-    std::function<void()> poster_;
+    std::function<void()> waker_;
     bool delivering_ = false;
 };
 

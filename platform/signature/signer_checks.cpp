@@ -32,7 +32,7 @@ bool SignatureHolds(const PKCS7_SIGNER_INFO* signer, const EVP_MD* md, X509* cer
     MdCtxPtr ctx(EVP_MD_CTX_new());
     return ctx && EVP_DigestVerifyInit(ctx.get(), nullptr, md, nullptr, X509_get0_pubkey(certificate)) == 1 &&
            EVP_DigestVerify(ctx.get(), ASN1_STRING_get0_data(signer->enc_digest),
-                            ASN1_STRING_length(signer->enc_digest), attributes.get(),
+                            static_cast<std::size_t>(ASN1_STRING_length(signer->enc_digest)), attributes.get(),
                             static_cast<std::size_t>(length)) == 1;
 }
 

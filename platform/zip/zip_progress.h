@@ -17,7 +17,7 @@ struct ZipProgressReport {
 };
 
 // Where the run's progress is shown. Called on the thread that called ZipWrapper::Zip, never on the run's
-// own threads, so a window can take it directly and repaint.
+// own threads, so a window can take it directly.
 class ZipProgressView {
 public:
     virtual void ShowZipProgress(const ZipProgressReport& report) = 0;

@@ -4,18 +4,13 @@
 #include "platform/text/chars.h"
 #include "platform/zip/archive_build.h"
 
-#include <atomic>
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 namespace platform::zip {
 
 namespace {
 
 constexpr std::size_t kPasswordChars = 64;
-// How often the view hears of the run: often enough to look alive, seldom enough to cost nothing.
-constexpr auto kShowEvery = std::chrono::milliseconds(40);
 
 // The total of the folder's file sizes, for the run's percentage; an unreadable folder counts as empty
 // here, the run itself reports it.
@@ -31,8 +26,9 @@ std::uint64_t FolderBytes(const std::string& folder) {
 
 } // namespace
 
-void ZipWrapper::Init(ZipProgressView* view) {
+void ZipWrapper::Init(ZipProgressView* view, WorkRunner runner) {
     view_ = view;
+    runner_ = std::move(runner);
     if (view_ != nullptr)
         view_->ShowZipProgress({});
 }
@@ -47,8 +43,7 @@ void ZipWrapper::SetFileComment(std::string_view comment) {
     flags_ |= kFileCommentAccepted;
 }
 
-void ZipWrapper::SetFileSpec(std::string_view folder) {
-    folder_ = folder;
+void ZipWrapper::SetFileSpec(std::string_view) {
     masks_.clear();
 }
 
@@ -73,32 +68,31 @@ int ZipWrapper::Zip(std::string_view archive, std::string_view folder) {
     job.password = password_;
 
     RunProgress progress(FolderBytes(job.folder));
-    std::atomic<bool> done{false};
     bool ok = false;
-    std::thread run([&] {
+    const auto work = [&] {
         if (build_ != nullptr) {
             ok = build_->AddFolder(job, progress, failure_);
         } else {
             ArchiveBuild own(job.archive);
             ok = own.AddFolder(job, progress, failure_) && own.Finish({}, failure_);
         }
-        done = true;
-    });
-    // The calling thread stays with the view, so a window keeps painting while the run works.
-    while (!done) {
-        std::this_thread::sleep_for(kShowEvery);
+    };
+    const auto show = [&] {
         if (view_ != nullptr)
             view_->ShowZipProgress(progress.Take());
+    };
+    if (runner_) {
+        runner_(work, show);
+    } else {
+        work();
+        show();
     }
-    run.join();
-    if (view_ != nullptr)
-        view_->ShowZipProgress(progress.Take());
     return ok ? kZipOk : kZipFailed;
 }
 
 void ZipWrapper::Kill() {
     view_ = nullptr;
-    masks_.clear();
+    runner_ = nullptr;
     std::vector<std::string>().swap(masks_);
 }
 

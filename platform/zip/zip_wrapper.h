@@ -4,6 +4,7 @@
 #include "platform/zip/zip_run.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,10 @@ namespace platform::zip {
 // Option bits of a run. The component sets kRunFlag before every run and adds the three "accepted" bits
 // itself when it took a password, an archive comment or a file comment.
 inline constexpr std::uint32_t kRunFlag = 1;
+// The backups ask for sub-folders and for entry names that keep the path below the zipped folder. This
+// component always does both, so the two bits are only recorded in the option word.
+inline constexpr std::uint32_t kSubfoldersFlag = 0x80000;
+inline constexpr std::uint32_t kFolderPathsFlag = 128;
 inline constexpr std::uint32_t kPasswordAccepted = 16;
 inline constexpr std::uint32_t kArchiveCommentAccepted = 32;
 inline constexpr std::uint32_t kFileCommentAccepted = 64;
@@ -29,12 +34,16 @@ inline constexpr int kZipFailed = 3;
 // whole, so a failed run leaves it as it was.
 class ArchiveBuild;
 
+// Runs work, which may take long, and returns when it has ended: meanwhile it calls show now and then on the
+// calling thread, and once more after the work has ended. A window passes one that keeps it painting.
+using WorkRunner = std::function<void(const std::function<void()>& work, const std::function<void()>& show)>;
+
 class ZipWrapper {
 public:
     // Takes over the progress display: view is told of the start (both values 0, no file) at once and of
-    // the progress while a run works, on the calling thread. nullptr shows nothing.
-    void Init(ZipProgressView* view);
-    void SetArchiveName(std::string_view archive) { archive_ = archive; }
+    // the progress while a run works, on the calling thread. nullptr shows nothing. A run works through
+    // runner; without one it holds the calling thread, and view hears only of its start and of its end.
+    void Init(ZipProgressView* view, WorkRunner runner = {});
     void SetArchiveComment(std::string_view comment);
     void SetFileComment(std::string_view comment);
     void SetFileSpec(std::string_view folder);
@@ -55,7 +64,6 @@ public:
     void Kill();
 
     std::uint32_t Flags() const { return flags_; }
-    const std::string& ArchiveName() const { return archive_; }
     const std::string& LastError() const { return failure_.error; }
     // The system's error number behind a run that could not write the archive (ENOSPC for a full disk,
     // EROFS for a read-only one); 0 after a run that did not fail that way.
@@ -66,8 +74,7 @@ public:
 
 private:
     ZipProgressView* view_ = nullptr;
-    std::string archive_;
-    std::string folder_;
+    WorkRunner runner_;
     std::string prefix_;
     std::vector<std::string> masks_;
     std::optional<std::string> archiveComment_;

@@ -264,15 +264,19 @@ protected:
     // did not come within twenty seconds.
     Geometry GeometryOnceAt(const std::string& window, const Geometry& expected) const {
         Geometry now;
-        std::optional<Clock::time_point> since;
+        bool holding = false;
+        Clock::time_point since{};
         Until(20s, [&] {
             now = GeometryOf(window);
             if (!(now == expected)) {
-                since.reset();
+                holding = false;
                 return false;
             }
-            since = since.value_or(Clock::now());
-            return Clock::now() - *since >= 1s;
+            if (!holding) {
+                holding = true;
+                since = Clock::now();
+            }
+            return Clock::now() - since >= 1s;
         });
         return now;
     }

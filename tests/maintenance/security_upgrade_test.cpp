@@ -1,7 +1,7 @@
 // The runs of the maintenance program for a year folder: the two command lines of each file as the
 // program receives them, the order of the files, and which runs count as failed.
 
-#include "maintenance/keep_painting.h"
+#include "maintenance/run_and_wait.h"
 #include "maintenance/security_upgrade.h"
 #include "platform/os/command_line.h"
 #include "program_folder.h"

@@ -246,7 +246,7 @@ TEST(FtpClientKill, AStalledDownloadLeavesTheWindowResponsiveAndKillEndsItAtOnce
     client.LIMITS.slowFor = std::chrono::seconds(30);
     client.LIMITS.reply = std::chrono::seconds(30);
     QProgressBar progress;
-    client.PROGRESSCONTROL = &progress;
+    client.PROGRESSCONTROL = [&progress](int percent) { progress.setValue(percent); };
     client.onDone = [&](const std::string&) { client.GetRemoteFile("BUYUK.DAT", local / "BUYUK.DAT"); };
     client.ChangeDir("/_Prg");
     ASSERT_TRUE(client.RunUntil([&] { return client.record.Joined().find("data 7") != std::string::npos; }, 10000));

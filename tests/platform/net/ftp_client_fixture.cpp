@@ -37,6 +37,7 @@ RecordingClient::RecordingClient(const std::string& hostAndPort, const std::stri
     LIMITS.connect = std::chrono::milliseconds(2000);
     LIMITS.reply = std::chrono::seconds(1);
     LIMITS.slowFor = std::chrono::seconds(1);
+    SetWaker([this] { wake_.Wake(); });
 }
 
 void RecordingClient::Note(std::string line) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/net/ftp_client.h"
+#include "platform/ui/long_work.h"
 #include "support/ftp_server_fixture.h"
 
 namespace tavlo::test {
@@ -17,7 +18,7 @@ struct ClientRecord {
     std::vector<std::string> lines; // "process 7", "reply <text>", "send <text>", "data 7", "data closed", ...
     std::vector<std::string> done;
     std::vector<std::pair<std::string, std::string>> errors; // operation name, error text
-    bool offThread = false; // a callback ran on another thread than the test's
+    bool offThread = false;                                  // a callback ran on another thread than the test's
     std::string Joined() const;
 };
 
@@ -35,6 +36,8 @@ class RecordingClient : public platform::net::NetFTPClientControl {
 public:
     // Wired as the updater wires its pair, to the server with the test account and short time limits.
     explicit RecordingClient(const std::string& hostAndPort, const std::string& password = kFtpTestPassword);
+    // The worker ends before the waker it calls goes.
+    ~RecordingClient() override { Kill(); }
 
     void Process(const platform::net::Packet& packet) override;
     void Send(const platform::net::Packet& packet) override;
@@ -52,6 +55,8 @@ public:
 private:
     void Note(std::string line);
     QThread* thread_ = QThread::currentThread();
+    // As the updater window does, the client's waker brings this thread to TakeEvent.
+    platform::ui::UiWake wake_{[this] { TakeEvent(); }};
 };
 
 } // namespace tavlo::test

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QProgressBar>
 #include <algorithm>
+#include <atomic>
 
 #include "platform/net/ftp_client.h"
 #include "support/temp_folder.h"
@@ -35,7 +36,7 @@ protected:
 TEST_F(FtpClientTest, ChangeDirLogsInListsAndDownloadsOnOneConnection) {
     RecordingClient client(server->HostAndPort());
     QProgressBar progress;
-    client.PROGRESSCONTROL = &progress;
+    client.PROGRESSCONTROL = [&progress](int percent) { progress.setValue(percent); };
     client.onDone = [&](const std::string& command) {
         if (command == "changedir") {
             client.GetDirListing("");
@@ -94,12 +95,12 @@ TEST_F(FtpClientTest, QuitCompletesAndTheNextOperationConnectsAgain) {
         << client.record.Joined();
 }
 
-// With a poster the callbacks wait for the window: they run only inside TakeEvent, never from the event
-// loop on their own, so a step of the window is never interrupted by one.
-TEST_F(FtpClientTest, WithAPosterCallbacksRunOnlyInsideTakeEvent) {
+// The callbacks wait for the window: they run only inside TakeEvent, never from the event loop on their own,
+// so a step of the window is never interrupted by one; the waker only tells that something waits.
+TEST_F(FtpClientTest, WithAWakerCallbacksRunOnlyInsideTakeEvent) {
     RecordingClient client(server->HostAndPort());
-    int posts = 0;
-    client.SetEventPoster([&posts] { ++posts; });
+    std::atomic<int> posts = 0;
+    client.SetWaker([&posts] { ++posts; });
     client.ChangeDir("/_Prg");
     ASSERT_TRUE(client.RunUntil([&] { return posts > 0 && !client.Busy(); }, 10000));
     client.RunUntil([] { return false; }, 100);

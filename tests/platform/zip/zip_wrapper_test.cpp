@@ -1,6 +1,7 @@
 #include "platform/zip/zip_wrapper.h"
 
 #include "platform/os/process.h"
+#include "platform/ui/long_work.h"
 #include "platform/zip/archive_build.h"
 #include "platform/zip/zip_run.h"
 #include "support/small_file_system.h"
@@ -41,9 +42,10 @@ protected:
     int Run(const std::string& folder, const std::string& prefix, const std::string& password = "",
             ArchiveBuild* build = nullptr) {
         ZipWrapper zip;
-        zip.Init(&view);
+        zip.Init(&view, [](const std::function<void()>& work, const std::function<void()>& show) {
+            platform::ui::RunLongWork(work, {.progress = show});
+        });
         zip.SetArchiveBuild(build);
-        zip.SetArchiveName(archive);
         zip.SetArchiveComment("Orvak Bilişim Veri Yedekleri\n\nKlasör: " + folder);
         zip.SetFileComment(folder);
         zip.SetFileSpec(folder);
@@ -242,6 +244,20 @@ TEST_F(ZipWrapperTest, ProgressComesOnTheCallingThreadInEntryOrder) {
                                                     "P/PERSONEL.DAT", "P/Şirket Öz Bilgi.txt"}));
 }
 
+// Without a runner the run holds the calling thread: the view hears of the start and of the end only.
+TEST_F(ZipWrapperTest, WithoutARunnerTheViewHearsOfTheStartAndTheEnd) {
+    WriteYearFolder(tree, "ABC/FENTAL/2024");
+    ZipWrapper zip;
+    zip.Init(&view);
+    zip.SetEntryPrefix("P/");
+    ASSERT_EQ(zip.Zip(archive, tree / "ABC/FENTAL/2024"), kZipOk) << zip.LastError();
+    ASSERT_EQ(view.reports.size(), 2u);
+    EXPECT_EQ(view.reports.front().totalPercent, 0);
+    EXPECT_EQ(view.reports.back().totalPercent, 100);
+    EXPECT_EQ(view.added.size(), 5u);
+    EXPECT_TRUE(SevenZip({"t", archive}).has_value());
+}
+
 TEST_F(ZipWrapperTest, FlagsCollectTheCallsAndWhatWasAccepted) {
     const struct {
         const char* password;
@@ -258,9 +274,9 @@ TEST_F(ZipWrapperTest, FlagsCollectTheCallsAndWhatWasAccepted) {
             zip.SetArchiveComment("a");
             zip.SetFileComment("f");
         }
-        zip.SetFlag(1);
-        zip.SetFlag(0x80000);
-        zip.SetFlag(128);
+        zip.SetFlag(kRunFlag);
+        zip.SetFlag(kSubfoldersFlag);
+        zip.SetFlag(kFolderPathsFlag);
         zip.SetPassword(c.password);
         EXPECT_EQ(zip.Flags(), c.flags) << c.password;
     }

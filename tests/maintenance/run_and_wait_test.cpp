@@ -2,18 +2,16 @@
 // thread has fired can end at all only if the windows go on being served while it runs.
 
 #include "held_stand_in.h"
-#include "maintenance/keep_painting.h"
+#include "maintenance/run_and_wait.h"
 #include "program_folder.h"
 
 #include <QLabel>
 
-#include <atomic>
-
 namespace {
 
-class KeepPaintingTest : public ProgramFolderTest {};
+class RunAndWaitTest : public ProgramFolderTest {};
 
-TEST_F(KeepPaintingTest, WaitForAProgramServesTheWindowsMeanwhile) {
+TEST_F(RunAndWaitTest, WaitForAProgramServesTheWindowsMeanwhile) {
     const std::string program = InstallStandIn("bekleyen").string();
     QLabel label("Bekleniyor");
     label.show();
@@ -34,20 +32,13 @@ TEST_F(KeepPaintingTest, WaitForAProgramServesTheWindowsMeanwhile) {
     EXPECT_TRUE(held.Released());
 }
 
-TEST_F(KeepPaintingTest, ExitCodeAndFailedStartComeBack) {
+TEST_F(RunAndWaitTest, ExitCodeAndFailedStartComeBack) {
     const std::string program = InstallStandIn("cikan").string();
     tavlo::test::EnvironmentChange exitCode("TAVLO_STAND_IN_EXIT", "7");
     EXPECT_EQ(maintenance::RunAndWait(program).exitCode, 7);
     const platform::os::StartResult missing = maintenance::RunAndWait("olmayan-program-xyz");
     EXPECT_FALSE(missing.started);
     EXPECT_FALSE(missing.error.empty());
-}
-
-TEST(RunWhilePainting, WorkRunsOnceAndItsFailureReachesTheCaller) {
-    std::atomic<int> runs = 0;
-    maintenance::RunWhilePainting([&] { ++runs; });
-    EXPECT_EQ(runs.load(), 1);
-    EXPECT_THROW(maintenance::RunWhilePainting([] { throw std::runtime_error("disk"); }), std::runtime_error);
 }
 
 } // namespace
