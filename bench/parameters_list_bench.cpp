@@ -114,13 +114,16 @@ void BM_ParametersThumbPageByPointer(benchmark::State& state) {
     list->poster = [&window](const platform::ui::Event& event) { window.OnEvent(event); };
     const QScrollBar& thumb = *list->Thumb();
     int reached = 0;
-    const std::int64_t before = browse.RowsRead();
+    std::int64_t timedRows = 0;
+    bool moved = true;
     for (auto _ : state) {
-        if (thumb.value() >= platform::ui::BrowseList::ThumbRange()) {
+        // At the last page a click brings nothing new: the next round starts at the top again.
+        if (!moved) {
             state.PauseTiming();
             browse.OnScroll(platform::ui::EventKind::ScrollTop);
             state.ResumeTiming();
         }
+        const std::int64_t start = browse.RowsRead();
         const QPoint screen = TroughBelowHandle(thumb);
         QWidget* target = QApplication::widgetAt(screen);
         reached += target == &thumb ? 1 : 0;
@@ -133,8 +136,10 @@ void BM_ParametersThumbPageByPointer(benchmark::State& state) {
             }
         }
         list->viewport()->repaint();
+        moved = browse.RowsRead() > start;
+        timedRows += browse.RowsRead() - start;
     }
-    state.counters["rows_per_page"] = double(browse.RowsRead() - before) / double(state.iterations());
+    state.counters["rows_per_page"] = double(timedRows) / double(state.iterations());
     state.counters["thumb_under_pointer"] = double(reached) / double(state.iterations());
     list->poster = poster;
     window.Shutdown();
