@@ -1,6 +1,7 @@
 // The parameter list on files of 1,000 and 10,000 records: from the window's set-up to its first paint, and
-// one page of a drag of the scroll thumb from top to bottom (the page read from the store and painted). Neither
-// may grow with the number of records.
+// one page of a drag of the scroll thumb from top to bottom (the page read from the store and painted), and one
+// page by the pointer: a click on the thumb's trough at the screen position a user clicks. None may grow with
+// the number of records.
 
 #include "core/data/file_managers.h"
 #include "core/data/globals.h"
@@ -13,6 +14,9 @@
 #include "platform/ui/browse_list.h"
 
 #include <QApplication>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -80,10 +84,72 @@ void BM_ParametersThumbDragPage(benchmark::State& state) {
     window.Shutdown();
 }
 
+// The centre of the thumb's trough below its handle, on the screen.
+QPoint TroughBelowHandle(const QScrollBar& thumb) {
+    QStyleOptionSlider option;
+    option.initFrom(&thumb);
+    option.orientation = thumb.orientation();
+    option.minimum = thumb.minimum();
+    option.maximum = thumb.maximum();
+    option.sliderPosition = thumb.sliderPosition();
+    option.sliderValue = thumb.value();
+    option.pageStep = thumb.pageStep();
+    const QRect trough =
+        thumb.style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddPage, &thumb);
+    return thumb.mapToGlobal(trough.center());
+}
+
+// The click goes to whatever widget lies under the pointer, as a real one's would; the list's events are handled
+// as they come, where the window's loop would take them.
+void BM_ParametersThumbPageByPointer(benchmark::State& state) {
+    Glo.ParametreFile = ParameterFile(int(state.range(0)));
+    NextWindowRequest = 0;
+    ParametersWindow window;
+    window.Setup();
+    window.Window()->show();
+    QApplication::processEvents();
+    auto& browse = window.Browse();
+    platform::ui::BrowseList* list = browse.List();
+    const auto poster = list->poster;
+    list->poster = [&window](const platform::ui::Event& event) { window.OnEvent(event); };
+    const QScrollBar& thumb = *list->Thumb();
+    int reached = 0;
+    std::int64_t timedRows = 0;
+    bool moved = true;
+    for (auto _ : state) {
+        // At the last page a click brings nothing new: the next round starts at the top again.
+        if (!moved) {
+            state.PauseTiming();
+            browse.OnScroll(platform::ui::EventKind::ScrollTop);
+            state.ResumeTiming();
+        }
+        const std::int64_t start = browse.RowsRead();
+        const QPoint screen = TroughBelowHandle(thumb);
+        QWidget* target = QApplication::widgetAt(screen);
+        reached += target == &thumb ? 1 : 0;
+        const QPoint local = target != nullptr ? target->mapFromGlobal(screen) : QPoint();
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent click(type, QPointF(local), QPointF(screen), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            if (target != nullptr) {
+                QApplication::sendEvent(target, &click);
+            }
+        }
+        list->viewport()->repaint();
+        moved = browse.RowsRead() > start;
+        timedRows += browse.RowsRead() - start;
+    }
+    state.counters["rows_per_page"] = double(timedRows) / double(state.iterations());
+    state.counters["thumb_under_pointer"] = double(reached) / double(state.iterations());
+    list->poster = poster;
+    window.Shutdown();
+}
+
 } // namespace
 
 BENCHMARK(BM_ParametersFirstPaint)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParametersThumbDragPage)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParametersThumbPageByPointer)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);

@@ -19,7 +19,6 @@ BrowseList::BrowseList(QWidget* parent)
     : QTableView(parent), model_(new ListModel(this, styles_)), thumb_(new ListThumb(this)) {
     thumb_->hide();
     thumb_->onAction = [this](int action) { OnThumbAction(action); };
-    verticalScrollBar()->parentWidget()->installEventFilter(this);
     setModel(model_);
     setItemDelegate(new StyleDelegate(this, *model_));
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -193,13 +192,8 @@ QItemSelectionModel::SelectionFlags BrowseList::selectionCommand(const QModelInd
     return QTableView::selectionCommand(index, event);
 }
 
-// The modifiers held at a header click decide how the header sort takes it; the thumb follows the place the
-// view keeps for its scroll bar.
+// The modifiers held at a header click decide how the header sort takes it.
 bool BrowseList::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == verticalScrollBar()->parentWidget() &&
-        (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
-        PlaceThumb();
-    }
     if (watched == horizontalHeader()->viewport() &&
         (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
         headerModifiers_ = static_cast<QMouseEvent*>(event)->modifiers();
@@ -217,10 +211,12 @@ void BrowseList::resizeEvent(QResizeEvent* event) {
     fitting_ = fitting;
 }
 
+// The view's own scroll bar stays off for good: it knows only the page it holds, so it would show "nothing to
+// scroll" and, laid out by the view, could lie over the thumb. The thumb takes a strip of its own at the right
+// edge instead, beside the viewport, where nothing else is placed.
 void BrowseList::ShowThumb(bool shown) {
-    setVerticalScrollBarPolicy(shown ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     thumb_->setVisible(shown);
-    PlaceThumb();
+    updateGeometries();
 }
 
 bool BrowseList::ThumbShown() const {
@@ -249,11 +245,27 @@ QScrollBar* BrowseList::Thumb() const {
     return thumb_;
 }
 
+// The view sets its viewport's margins each time it places its header, the right one to nothing; the thumb's
+// strip is set again after it, and the header follows the narrower viewport.
+void BrowseList::updateGeometries() {
+    QTableView::updateGeometries();
+    const int strip = ThumbShown() ? thumb_->sizeHint().width() : 0;
+    const QMargins margins = viewportMargins();
+    if (margins.right() != strip) {
+        setViewportMargins(margins.left(), margins.top(), strip, margins.bottom());
+        QHeaderView* header = horizontalHeader();
+        header->setGeometry(viewport()->x(), header->y(), viewport()->width(), header->height());
+    }
+    PlaceThumb();
+}
+
+// From the top of the frame's inside (beside the header) to the viewport's bottom, so a horizontal scroll bar
+// below keeps its own place.
 void BrowseList::PlaceThumb() {
-    const QWidget* container = verticalScrollBar()->parentWidget();
-    if (container != nullptr && container != this && ThumbShown()) {
-        thumb_->setGeometry(container->geometry());
-        thumb_->raise();
+    if (ThumbShown()) {
+        const QRect rows = viewport()->geometry();
+        const int top = contentsRect().top();
+        thumb_->setGeometry(rows.right() + 1, top, viewportMargins().right(), rows.bottom() + 1 - top);
     }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
-// The scroll thumb of a BrowseList, private to the list. The list's own scroll bar belongs to the table view,
-// which sets it from the rows it holds (one page); the thumb lies over it and speaks for the whole list: it
-// shows where the shown page stands and turns the user's moves into events for the list controller.
+// The scroll thumb of a BrowseList, private to the list. The table view's own scroll bar would know only the
+// rows it holds (one page) and is never shown; the thumb takes its place beside the rows and speaks for the
+// whole list: it shows where the shown page stands and turns the user's moves into events for the list
+// controller.
 #include <QScrollBar>
 #include <functional>
 

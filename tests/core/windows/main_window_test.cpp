@@ -12,6 +12,7 @@
 #include "platform/ui/browse_list.h"
 #include "platform/ui/controller_window.h"
 #include "program_folder.h"
+#include "support/ui_pointer.h"
 #include "support/ui_window_script.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -396,6 +398,64 @@ TEST_F(MainWindowTest, WindowSavedOffTheScreenComesBackOntoIt) {
                         EXPECT_TRUE(screen.contains(window.Window()->frameGeometry().topLeft()))
                             << window.Window()->frameGeometry().x() << "," << window.Window()->frameGeometry().y();
                     }});
+}
+
+// The bar beside each of the three lists is its thumb wherever the pointer meets it, also after the window
+// grew; on the firm list a click on the arrow and a drag of the handle move the rows. The events go to the
+// window at screen positions, as a real pointer's do.
+TEST_F(MainWindowTest, ThePointerOverEachListsBarReachesItsThumb) {
+    using namespace tavlo::test;
+    std::vector<std::string> folders;
+    std::vector<std::string> firms;
+    for (int i = 0; i < 60; ++i) {
+        char firm[8];
+        std::snprintf(firm, sizeof firm, "F%02d", i);
+        firms.emplace_back(firm);
+        folders.push_back(std::string(firm) + "/FENTAL/2001");
+    }
+    MakeFolders(folders);
+    MainWindow window(ProgramFolder());
+    const char* lists[] = {"?LIST", "?LIST:2", "?LIST:3"};
+    std::vector<std::string> outOfReach;
+    auto check = [&](const char* when) {
+        for (const char* list : lists) {
+            for (const std::string& part : ScrollBarPartsOutOfReach(*window.ControlAs<BrowseList>(list)->Thumb())) {
+                outOfReach.push_back(std::string(when) + " " + list + " " + part);
+            }
+        }
+    };
+    QScrollBar* thumb = nullptr;
+    auto centre = [&thumb](QStyle::SubControl part) { return ScrollBarPartOnScreen(*thumb, part).center(); };
+    std::string top; // the highlighted firm after the arrow
+    std::string last;
+    tavlo::test::RunWindowScript(
+        window, {
+                    [&] {
+                        check("opened:");
+                        thumb = window.ControlAs<BrowseList>("?LIST")->Thumb();
+                        PointerClick(centre(QStyle::SC_ScrollBarAddLine));
+                    },
+                    [&] {
+                        const auto& firmList = window.Browse(0);
+                        top = firmList.QueueValue(firmList.Selected(), "FIRMAADI");
+                        window.Window()->resize(window.Window()->size() + QSize(60, 90));
+                    },
+                    [&] {
+                        check("grown:");
+                        const QPoint handle = centre(QStyle::SC_ScrollBarSlider);
+                        const QPoint below(handle.x(), thumb->mapToGlobal(QPoint(0, thumb->height() - 1)).y());
+                        PointerPress(handle);
+                        for (int y = handle.y(); y < below.y(); y += 4) {
+                            PointerMove(QPoint(handle.x(), y));
+                        }
+                        PointerMove(below);
+                        PointerRelease(below);
+                    },
+                    [&] { last = Shown(window, "?LIST").back(); },
+                });
+    EXPECT_EQ(outOfReach, std::vector<std::string>{});
+    EXPECT_EQ(top, firms[1]) << "the arrow moves the highlight a row down";
+    EXPECT_EQ(last, firms.back()) << "the handle dragged to the end";
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "platform/ui/browse_list.h"
 #include "platform/ui/keys.h"
 #include "support/ui_modal_answerer.h"
+#include "support/ui_pointer.h"
 #include "support/ui_window_script.h"
 
 #include <QClipboard>
@@ -19,6 +20,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextCursor>
 
@@ -590,6 +592,84 @@ TEST_F(ParametersTest, TheMenuKeyOpensThePopupAtTheHighlightedRow) {
         }});
     EXPECT_NEAR(opened.y(), row.bottom() + 1, 2) << "the popup opens below the highlighted row";
     EXPECT_GE(opened.x(), row.left() - 2);
+}
+
+// The bar beside the rows is the thumb wherever the pointer meets it, also after the window grew: a click on
+// its arrow and on its trough, the wheel over it and a drag of its handle move the rows. The events go to the
+// window at screen positions, so a bar laid over the thumb would take them instead.
+TEST_F(ParametersTest, ThePointerOverTheBarReachesTheThumbAndMovesTheRows) {
+    using namespace tavlo::test;
+    for (int i = 0; i < 80; ++i) {
+        char name[8];
+        std::snprintf(name, sizeof name, "P%02d", i);
+        Add({name, "", "", "", ""});
+    }
+    std::vector<std::string> names;
+    for (const StoredParameter& stored : Stored()) {
+        names.push_back(stored.name);
+    }
+    ParametersWindow window;
+    platform::ui::BrowseList* list = nullptr;
+    QScrollBar* thumb = nullptr;
+    auto centre = [&thumb](QStyle::SubControl part) { return ScrollBarPartOnScreen(*thumb, part).center(); };
+    std::vector<std::string> places; // the highlighted row, the top row, the highlighted row twice
+    std::vector<std::string> outOfReach;
+    std::vector<std::string> outOfReachResized;
+    int page = 0;
+    std::string last; // the last row shown after the drag
+    std::string end;  // and after the End key
+    RunWindowScript(window, {
+                                [&] {
+                                    list = window.Browse().List();
+                                    thumb = list->Thumb();
+                                    page = list->VisibleRows();
+                                    outOfReach = ScrollBarPartsOutOfReach(*thumb);
+                                    PointerClick(centre(QStyle::SC_ScrollBarAddLine));
+                                },
+                                [&] {
+                                    places.push_back(Selected(window));
+                                    PointerClick(centre(QStyle::SC_ScrollBarAddPage));
+                                },
+                                [&] {
+                                    places.push_back(Names(window).front());
+                                    places.push_back(Selected(window));
+                                    PointerWheel(centre(QStyle::SC_ScrollBarSlider), 1);
+                                },
+                                [&] {
+                                    places.push_back(Selected(window));
+                                    window.Window()->resize(window.Window()->size() + QSize(80, 120));
+                                },
+                                [&] {
+                                    outOfReachResized = ScrollBarPartsOutOfReach(*thumb);
+                                    const QPoint handle = centre(QStyle::SC_ScrollBarSlider);
+                                    const QPoint below(handle.x(),
+                                                       thumb->mapToGlobal(QPoint(0, thumb->height() - 1)).y());
+                                    PointerPress(handle);
+                                    for (int y = handle.y(); y < below.y(); y += 4) {
+                                        PointerMove(QPoint(handle.x(), y));
+                                    }
+                                    PointerMove(below);
+                                    PointerRelease(below);
+                                },
+                                [&] {
+                                    last = Names(window).back();
+                                    Key(window, Qt::Key_Home);
+                                },
+                                [&] { Key(window, Qt::Key_End); },
+                                [&] { end = Names(window).back(); },
+                            });
+    EXPECT_EQ(outOfReach, std::vector<std::string>{});
+    EXPECT_EQ(outOfReachResized, std::vector<std::string>{}) << "after the window grew";
+    ASSERT_GT(page, 2);
+    ASSERT_LT(page + 1, int(names.size()));
+    ASSERT_EQ(places.size(), 4u);
+    EXPECT_EQ(places[0], names[1]) << "the arrow moves the highlight a row down";
+    EXPECT_EQ(places[1], names[std::size_t(page)]) << "the trough brings the next page";
+    const auto before = std::find(names.begin(), names.end(), places[2]);
+    ASSERT_NE(before, names.begin());
+    EXPECT_EQ(places[3], *std::prev(before)) << "a wheel notch moves the highlight a row up";
+    EXPECT_FALSE(end.empty());
+    EXPECT_EQ(last, end) << "the handle dragged to the end";
 }
 
 } // namespace

@@ -1,16 +1,17 @@
 // The scroll thumb of a list: its step table, where it shows the page, and the page a drag brings, read from
 // the store a page at a time whatever the size of the table.
 #include <QScrollBar>
-#include <algorithm>
-#include <cmath>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include "browse_fixture.h"
-#include "platform/text/locale.h"
 #include "platform/browse/browse_manager.h"
 #include "platform/browse/step_text_locator.h"
+#include "platform/text/locale.h"
+#include "support/ui_pointer.h"
 #include "support/ui_recording_window.h"
 
 namespace ui_test {
@@ -54,8 +55,8 @@ TEST(StepTextLocatorTest, AKeyWithoutCaseGivesBothCasesOnePlace) {
     StepTextLocator insensitive;
     insensitive.Init(StepTextLocator::kUpperLetters | StepTextLocator::kLowerLetters, false);
     EXPECT_DOUBLE_EQ(insensitive.PlaceOf("mavi"), insensitive.PlaceOf("MAVİ") == insensitive.PlaceOf("MAVI")
-                                                       ? insensitive.PlaceOf("MAVI")
-                                                       : insensitive.PlaceOf("Mavi"));
+                                                      ? insensitive.PlaceOf("MAVI")
+                                                      : insensitive.PlaceOf("Mavi"));
     EXPECT_DOUBLE_EQ(insensitive.PlaceOf("kale"), insensitive.PlaceOf("KALE"));
     StepTextLocator sensitive;
     sensitive.Init(StepTextLocator::kUpperLetters | StepTextLocator::kLowerLetters, true);
@@ -206,6 +207,61 @@ TEST_F(ThumbTest, ClicksBesideTheThumbPageTheRows) {
         [&] { QTest::mouseClick(thumb, Qt::LeftButton, {}, QPoint(thumb->width() / 2, thumb->height() - 30)); },
     });
     EXPECT_EQ(Top(), SpreadNames()[std::size_t(page)]);
+}
+
+// The pointer over the bar beside the rows reaches the thumb, its handle, arrows and trough, also after the
+// list changed its size; what it does there moves the rows. The events go to the window at screen positions,
+// as a real pointer's do, so whatever lies over the thumb would take them.
+TEST_F(ThumbTest, ThePointerOverTheBarReachesTheThumbAndMovesTheRows) {
+    using namespace tavlo::test;
+    Open(SpreadNames());
+    const Strings names = SpreadNames();
+    QScrollBar* thumb = list->Thumb();
+    auto centre = [thumb](QStyle::SubControl part) { return ScrollBarPartOnScreen(*thumb, part).center(); };
+    auto indexOf = [&](const std::string& name) {
+        return int(std::find(names.begin(), names.end(), name) - names.begin());
+    };
+    auto highlighted = [&] { return indexOf(browse.QueueValue(browse.Selected(), "FIR:FIRMAADI")); };
+    std::vector<int> places; // the highlighted row, the top row, the highlighted row
+    const int response = window->RunSteps({
+        [&] {
+            EXPECT_EQ(ScrollBarPartsOutOfReach(*thumb), Strings{});
+            PointerClick(centre(QStyle::SC_ScrollBarAddLine));
+        },
+        [&] {
+            places.push_back(highlighted());
+            PointerClick(centre(QStyle::SC_ScrollBarAddPage));
+        },
+        [&] {
+            places.push_back(indexOf(Top()));
+            places.push_back(highlighted());
+            PointerWheel(centre(QStyle::SC_ScrollBarSlider), 1);
+        },
+        [&] {
+            places.push_back(highlighted());
+            list->resize(list->width() - 30, list->height() - 56);
+        },
+        [&] {
+            EXPECT_EQ(ScrollBarPartsOutOfReach(*thumb), Strings{}) << "after a resize";
+            const QPoint handle = centre(QStyle::SC_ScrollBarSlider);
+            const QPoint below(handle.x(), thumb->mapToGlobal(QPoint(0, thumb->height() - 1)).y());
+            PointerPress(handle);
+            for (int y = handle.y(); y < below.y(); y += 4) {
+                PointerMove(QPoint(handle.x(), y));
+            }
+            PointerMove(below);
+            PointerRelease(below);
+        },
+        [] {},
+    });
+    EXPECT_EQ(response, kResponseCancelled);
+    ASSERT_EQ(places.size(), 4u);
+    EXPECT_EQ(places[0], 1) << "the arrow moves the highlight a row down";
+    EXPECT_EQ(places[1], page) << "the trough brings the next page";
+    EXPECT_EQ(places[3], places[2] - 1) << "a wheel notch moves the highlight a row up";
+    ASSERT_FALSE(browse.Queue().empty());
+    EXPECT_EQ(browse.QueueValue(int(browse.Queue().size()) - 1, "FIR:FIRMAADI"), "Z039") << "the drag to the end";
+    EXPECT_EQ(list->ThumbPlace(), BrowseList::ThumbRange());
 }
 
 } // namespace
