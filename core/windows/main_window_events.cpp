@@ -17,6 +17,7 @@
 #include "platform/messages/presenter.h"
 #include "platform/os/paths.h"
 #include "platform/text/chars.h"
+#include "platform/text/locale.h"
 #include "platform/ui/keys.h"
 #include "updater/updater_window.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
-// Several windows take the text layer's comparisons from here; they are to include it themselves.
+// The password and parameter windows still take the text layer's comparisons through this header; once they
+// include it themselves, this include goes.
 #include "platform/text/locale.h"
 
 #include <cstddef>
