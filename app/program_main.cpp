@@ -21,7 +21,7 @@ bool TellIfNotLoaded(const platform::settings::LoadResult& result) {
         platform::messages::Show({"Kurulum Ayarları Hatası",
                                   result.error,
                                   platform::messages::MessageIcon::Exclamation,
-                                  {platform::text::Button::Ok}});
+                                  {platform::messages::Answer::Ok}});
         return false;
     }
     // Modules and downloaded programs are verified against the deployment's roots from the first check on.
@@ -59,7 +59,7 @@ int ProgramMain(const RunMain& runMain) {
         platform::messages::Show({"Ayar Dosyası Uyarısı",
                                   problem,
                                   platform::messages::MessageIcon::Exclamation,
-                                  {platform::text::Button::Ok}});
+                                  {platform::messages::Answer::Ok}});
     }
     BuildFileManagers();
     WriteKitStartLines();

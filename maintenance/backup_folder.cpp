@@ -2,11 +2,11 @@
 
 #include "core/data/globals.h"
 #include "maintenance/backup_window.h"
+#include "platform/messages/presenter.h"
 #include "platform/os/file_utility.h"
 #include "platform/os/paths.h"
 #include "platform/text/chars.h"
 #include "platform/ui/long_work.h"
-#include "platform/ui/message_box.h"
 #include "platform/ui/wait_cursor.h"
 #include "platform/zip/zip_wrapper.h"
 
@@ -89,6 +89,6 @@ void BackupFolder(std::string_view zipName, std::string_view folder, std::string
         platform::ui::SetDefaultCursor();
     }
     if (result != 0)
-        platform::ui::ShowMessage(BackupFailureText(result, systemError, folder, failedFile, reason), "",
-                                  platform::ui::MessageIcon::None);
+        platform::messages::Show(BackupFailureText(result, systemError, folder, failedFile, reason), "",
+                                 platform::messages::MessageIcon::None);
 }

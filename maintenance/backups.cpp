@@ -6,10 +6,10 @@
 #include "core/data/parameter_names.h"
 #include "maintenance/backup_folder.h"
 #include "maintenance/rotate_backups.h"
+#include "platform/messages/presenter.h"
 #include "platform/os/file_utility.h"
 #include "platform/os/paths.h"
 #include "platform/text/chars.h"
-#include "platform/ui/message_box.h"
 
 #include <cerrno>
 #include <functional>
@@ -33,12 +33,12 @@ std::string Cut(const std::string& path) {
 // The start the backups share: the warning, then the backup folder (clipped, at most 260 characters);
 // false, after its message, when it is set but missing.
 bool StartBackup(std::string& backupFolder) {
-    platform::ui::ShowMessage("Bu işlem öncesinde tüm kullanıcıların programdan çıktığına emin olunuz.",
-                              "Veri Yedeklemesi", platform::ui::MessageIcon::Tick);
+    platform::messages::Show("Bu işlem öncesinde tüm kullanıcıların programdan çıktığına emin olunuz.",
+                             "Veri Yedeklemesi", platform::messages::MessageIcon::Tick);
     backupFolder = platform::text::CutChars(Clip(GetParameter(parameter_names::YedeklemeKlasoru)), kPathChars);
     if (!backupFolder.empty() && !platform::os::PathExists(backupFolder)) {
-        platform::ui::ShowMessage("Yedekleme klasörü bulunamadı. Lütfen kontrol ediniz.|\"" + backupFolder + "\"",
-                                  "Yedek Alınamıyor", platform::ui::MessageIcon::Exclamation);
+        platform::messages::Show("Yedekleme klasörü bulunamadı. Lütfen kontrol ediniz.|\"" + backupFolder + "\"",
+                                 "Yedek Alınamıyor", platform::messages::MessageIcon::Exclamation);
         return false;
     }
     return true;
@@ -55,9 +55,9 @@ void FinishArchive(platform::zip::ArchiveBuild& build, const std::string& archiv
     // A disk that gave out has been reported once already, with the folder it stopped at.
     if (diskTrouble && build.DiskGaveOut())
         return;
-    platform::ui::ShowMessage(BackupFailureText(3, failure.systemError, archive, "", "") +
-                                  (diskTrouble ? "" : "|\"" + archive + "\""),
-                              "", platform::ui::MessageIcon::None);
+    platform::messages::Show(BackupFailureText(3, failure.systemError, archive, "", "") +
+                                 (diskTrouble ? "" : "|\"" + archive + "\""),
+                             "", platform::messages::MessageIcon::None);
 }
 
 // Zips each folder into one archive for the whole backup, with the password read just before each run. A

@@ -4,15 +4,16 @@
 #include "maintenance/butil_search.h"
 #include "maintenance/run_and_wait.h"
 #include "maintenance/security_upgrade.h"
+#include "platform/messages/presenter.h"
 #include "platform/os/file_system.h"
 #include "platform/os/file_utility.h"
 #include "platform/os/paths.h"
 #include "platform/settings/ini_manager.h"
 #include "platform/store/error_manager.h"
 #include "platform/text/chars.h"
+#include "platform/text/locale.h"
 #include "platform/ui/calendar_picker.h"
 #include "platform/ui/long_work.h"
-#include "platform/ui/message_box.h"
 #include "platform/ui/wait_cursor.h"
 #include "platform/ui/window_placement.h"
 
@@ -22,9 +23,9 @@ namespace maintenance {
 
 namespace {
 
+using platform::messages::MessageIcon;
 using platform::ui::ControlKind;
 using platform::ui::ControlSpec;
-using platform::ui::MessageIcon;
 
 constexpr const char* kSection = "VTGuvenlikYukselt";
 constexpr const char* kTitle = "Veritabanı Yükseltme";
@@ -111,9 +112,8 @@ int VTGuvenlikYukseltWindow::OnWindowEvent(const platform::ui::Event& event) {
     if (event.kind == platform::ui::EventKind::OpenWindow) {
         Select("?OK");
         if (Blank(yearFolder_)) {
-            platform::ui::ShowMessage("Lütfen veritabanını yükseltmek istediğiniz şirketi seçiniz.",
-                                      "Vertiabanı Güvenliği", MessageIcon::Exclamation,
-                                      platform::ui::MessageButtons::Ok, Window());
+            platform::messages::Show("Lütfen veritabanını yükseltmek istediğiniz şirketi seçiniz.",
+                                     "Vertiabanı Güvenliği", MessageIcon::Exclamation);
             PostClose();
         }
         CheckButilPath();
@@ -159,12 +159,11 @@ int VTGuvenlikYukseltWindow::Start() {
     const std::string folder = platform::text::Clip(yearFolder_);
     // Asked before the confirmation: a yes could only end in the refusal.
     if (OwnerNameIsBlank(ownerName_)) {
-        platform::ui::ShowMessage(BlankOwnerText(OwnerSettingOf(folder)), kTitle, MessageIcon::Exclamation,
-                                  platform::ui::MessageButtons::Ok, Window());
+        platform::messages::Show(BlankOwnerText(OwnerSettingOf(folder)), kTitle, MessageIcon::Exclamation);
         return platform::ui::kLevelHandled;
     }
-    if (platform::ui::ShowMessage(ConfirmationText(folder), kTitle, MessageIcon::Question,
-                                  platform::ui::MessageButtons::YesNo, Window()) != platform::ui::Button::Yes) {
+    if (platform::messages::Show(ConfirmationText(folder), kTitle, MessageIcon::Question,
+                                 platform::messages::MessageButtons::YesNo) != platform::messages::Answer::Yes) {
         return platform::ui::kLevelHandled;
     }
     if (!Glo.BUTIL_Path.empty()) {
@@ -181,11 +180,10 @@ void VTGuvenlikYukseltWindow::Upgrade() {
     const std::vector<std::string> failed =
         UpgradeYearFolder(Glo.BUTIL_Path, yearFolder_, ownerName_, progress, RunAndWait);
     if (failed.empty()) {
-        platform::ui::ShowMessage("Veritabanı yükseltme işlemi tamamlanmıştır. Normal çalışmanıza devam edebilirsiniz.",
-                                  kTitle, MessageIcon::Information, platform::ui::MessageButtons::Ok, Window());
+        platform::messages::Show("Veritabanı yükseltme işlemi tamamlanmıştır. Normal çalışmanıza devam edebilirsiniz.",
+                                 kTitle, MessageIcon::Information);
     } else {
-        platform::ui::ShowMessage(FailedUpgradeText(failed), kTitle, MessageIcon::Exclamation,
-                                  platform::ui::MessageButtons::Ok, Window());
+        platform::messages::Show(FailedUpgradeText(failed), kTitle, MessageIcon::Exclamation);
     }
 }
 

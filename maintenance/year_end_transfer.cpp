@@ -5,20 +5,20 @@
 
 #include "core/data/globals.h"
 #include "maintenance/run_and_wait.h"
+#include "platform/messages/presenter.h"
 #include "platform/os/directory.h"
 #include "platform/os/file_system.h"
 #include "platform/os/file_utility.h"
 #include "platform/os/paths.h"
 #include "platform/text/locale.h"
 #include "platform/ui/long_work.h"
-#include "platform/ui/message_box.h"
 
 namespace maintenance {
 
 namespace {
 
+using platform::messages::MessageIcon;
 using platform::os::FileResult;
-using platform::ui::MessageIcon;
 
 constexpr const char* kTitle = "Devir İşlemi";
 
@@ -36,12 +36,12 @@ FileResult CopyWhilePainting(const std::string& from, const std::string& to) {
 // would be nothing to copy into.
 TransferEnd PrepareNewFolder(const std::string& newFolder) {
     if (platform::os::PathExists(newFolder)) {
-        platform::ui::ShowMessage("Devir yapılması istenen bölüm zaten var!", kTitle, MessageIcon::Exclamation);
+        platform::messages::Show("Devir yapılması istenen bölüm zaten var!", kTitle, MessageIcon::Exclamation);
         return TransferEnd::NewFolderExists;
     }
     const FileResult created = platform::os::CreateFolder(newFolder);
     if (!created.ok) {
-        platform::ui::ShowMessage(NumberAndText(created), kTitle, MessageIcon::Exclamation);
+        platform::messages::Show(NumberAndText(created), kTitle, MessageIcon::Exclamation);
         return TransferEnd::Stopped;
     }
     return TransferEnd::Done;
@@ -104,7 +104,7 @@ TransferEnd RunModule(YearEndModule module, int oldYear, const std::string& newF
     if (!run.started) {
         const std::string executable = YearEndExecutable(module, oldYear);
         const std::string program = executable.substr(0, executable.find(' '));
-        platform::ui::ShowMessage(program + " başlatılamadı.||" + run.error, kTitle, MessageIcon::Exclamation);
+        platform::messages::Show(program + " başlatılamadı.||" + run.error, kTitle, MessageIcon::Exclamation);
         return TransferEnd::Stopped;
     }
     return TransferEnd::Done;
@@ -114,7 +114,7 @@ TransferEnd TransferPayroll(int oldYear, const std::string& oldFolder, const std
                             const TransferStatus& status) {
     const FileResult copied = CopyByMask({"*.Kvt", false, " Kopyalanıyor."}, oldFolder, newFolder, status);
     if (!copied.ok) {
-        platform::ui::ShowMessage(NumberAndText(copied) + " İşlem Kesildi Yeniden Deneyiniz!", "", MessageIcon::None);
+        platform::messages::Show(NumberAndText(copied) + " İşlem Kesildi Yeniden Deneyiniz!", "", MessageIcon::None);
         return TransferEnd::Stopped;
     }
     status("Yil Sonu İşlemleri Bitti");
@@ -125,9 +125,9 @@ TransferEnd TransferTrade(int oldYear, const std::string& oldFolder, const std::
                           const TransferStatus& status) {
     const FileResult copied = CopyByMask({"*.Vq", true, " kopyalanıyor."}, oldFolder, newFolder, status);
     if (!copied.ok) {
-        platform::ui::ShowMessage("İşlem hatayla sonuçlandı. (" + std::to_string(copied.errorNumber) + ") " +
-                                      copied.errorText + "|Lütfen klasörü silerek tekrar devir yapın!",
-                                  kTitle, MessageIcon::Exclamation);
+        platform::messages::Show("İşlem hatayla sonuçlandı. (" + std::to_string(copied.errorNumber) + ") " +
+                                     copied.errorText + "|Lütfen klasörü silerek tekrar devir yapın!",
+                                 kTitle, MessageIcon::Exclamation);
         return TransferEnd::Stopped;
     }
     status("Yıl Sonu İşlemleri Bitti");
@@ -137,8 +137,8 @@ TransferEnd TransferTrade(int oldYear, const std::string& oldFolder, const std::
 TransferEnd TransferAccounting(int oldYear, const std::string& oldFolder, const std::string& newFolder,
                                const TransferStatus& status) {
     if (!CopyAccountingFiles(oldFolder, newFolder, status)) {
-        platform::ui::ShowMessage("Devir işlemi düzgün tamamlanamadı.|Lütfen klasörü silerek tekrar devir yapın!",
-                                  kTitle, MessageIcon::Exclamation);
+        platform::messages::Show("Devir işlemi düzgün tamamlanamadı.|Lütfen klasörü silerek tekrar devir yapın!",
+                                 kTitle, MessageIcon::Exclamation);
         return TransferEnd::Stopped;
     }
     status("Yıl Sonu İşlemleri Bitti");
@@ -150,8 +150,7 @@ TransferEnd TransferAccounting(int oldYear, const std::string& oldFolder, const 
 TransferEnd RunYearEndTransfer(YearEndModule module, int oldYear, const std::string& oldFolder,
                                const std::string& newFolder, const TransferStatus& status) {
     if (module == YearEndModule::FixedAssets) {
-        platform::ui::ShowMessage("Suvani programında devir alınmasına gerek yoktur.", kTitle,
-                                  MessageIcon::Exclamation);
+        platform::messages::Show("Suvani programında devir alınmasına gerek yoktur.", kTitle, MessageIcon::Exclamation);
         return TransferEnd::Done;
     }
     if (module == YearEndModule::Unknown) {

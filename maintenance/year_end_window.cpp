@@ -7,6 +7,7 @@
 #include "platform/os/paths.h"
 #include "platform/store/error_manager.h"
 #include "platform/text/chars.h"
+#include "platform/text/locale.h"
 #include "platform/ui/colour.h"
 #include "platform/ui/long_work.h"
 #include "platform/ui/window_placement.h"

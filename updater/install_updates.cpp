@@ -2,10 +2,10 @@
 
 #include "core/data/get_parameter.h"
 #include "core/data/parameter_names.h"
+#include "platform/messages/presenter.h"
 #include "platform/os/paths.h"
 #include "platform/text/chars.h"
 #include "platform/text/locale.h"
-#include "platform/ui/message_box.h"
 #include "platform/ui/window_controller.h"
 #include "updater/install_exclusions.h"
 #include "updater/install_file.h"
@@ -18,7 +18,7 @@ namespace updater {
 
 namespace {
 
-using platform::ui::MessageIcon;
+using platform::messages::MessageIcon;
 
 bool IsProgramOrLibrary(const std::string& name) {
     const std::string upper = platform::text::Upper(name);
@@ -31,7 +31,7 @@ bool IsProgramOrLibrary(const std::string& name) {
 void ReportNotInstalled(const std::string& local) {
     // The number stands where a move's answer stood: 0, it did not succeed.
     WriteUpdateLog("-- Güncelleme Hatası: (0) " + local);
-    platform::ui::ShowMessage("Güncelleme işleminde hata oluştu.|" + local, "Orvak Update", MessageIcon::Exclamation);
+    platform::messages::Show("Güncelleme işleminde hata oluştu.|" + local, "Orvak Update", MessageIcon::Exclamation);
 }
 
 // Taken again for every file: the archive belongs to the current folder of the moment.
@@ -51,7 +51,7 @@ int InstallUpdates(UpdaterRun& run, platform::ui::WindowController& window) {
                   [](const platform::os::DirectoryEntry& entry) { return IsKeptOutOfUpdate(entry.NAME); });
     const bool checkSignatures = run.checkSignatures.value_or(SignatureCheckInForce());
     if (!run.LOCALDIRQUEUE.empty()) {
-        platform::ui::ShowMessage(
+        platform::messages::Show(
             "Program dosyaları güncellenecektir. Lütfen tüm kullanıcıların programdan çıktığından emin olunuz.",
             "Program Güncellemesi", MessageIcon::Tick);
     }

@@ -2,9 +2,9 @@
 // completion, and the endings of a run.
 
 #include "core/data/globals.h"
+#include "platform/messages/presenter.h"
 #include "platform/text/chars.h"
 #include "platform/text/locale.h"
-#include "platform/ui/message_box.h"
 #include "updater/update_log.h"
 #include "updater/updater_window.h"
 
@@ -116,9 +116,8 @@ void UpdaterWindow::EndWithError(const std::string& errorText, const std::string
         // With the log field hidden the window would close as after a success: the user is told first,
         // unless the run had already come to its end and only the quit went wrong.
         if (run_.PassNumber < 2) {
-            platform::ui::ShowMessage("Güncelleme işleminde hata oluştu.|" + error, "Orvak Update",
-                                      platform::ui::MessageIcon::Exclamation, platform::ui::MessageButtons::Ok,
-                                      Window());
+            platform::messages::Show("Güncelleme işleminde hata oluştu.|" + error, "Orvak Update",
+                                     platform::messages::MessageIcon::Exclamation);
         }
         PostClose();
         return;

@@ -2,6 +2,7 @@
 
 #include "core/data/file_managers.h"
 #include "core/data/globals.h"
+#include "platform/messages/presenter.h"
 #include "platform/net/ftp_account.h"
 #include "platform/os/file_utility.h"
 #include "platform/os/paths.h"
@@ -9,8 +10,8 @@
 #include "platform/settings/ini_file.h"
 #include "platform/store/error_manager.h"
 #include "platform/text/chars.h"
+#include "platform/text/locale.h"
 #include "platform/text/number.h"
-#include "platform/ui/message_box.h"
 #include "platform/ui/window_placement.h"
 #include "updater/install_updates.h"
 #include "updater/update_log.h"
@@ -69,9 +70,9 @@ int UpdaterWindow::Setup() {
     // What the install trusts is fixed now, before anything is downloaded.
     run_.checkSignatures = SignatureCheckInForce();
     if (Glo.Debug != 0 &&
-        platform::ui::ShowMessage("Tüm program dosyaları indirilecek. Devam etmek istediğinize emin misiniz?",
-                                  "Orvak Güncelleme", platform::ui::MessageIcon::Question,
-                                  platform::ui::MessageButtons::YesNo) != platform::ui::Button::Yes) {
+        platform::messages::Show("Tüm program dosyaları indirilecek. Devam etmek istediğinize emin misiniz?",
+                                 "Orvak Güncelleme", platform::messages::MessageIcon::Question,
+                                 platform::messages::MessageButtons::YesNo) != platform::messages::Answer::Yes) {
         return platform::ui::kLevelRefuse;
     }
     Relate_Update->OpenFiles(0);

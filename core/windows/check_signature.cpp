@@ -2,10 +2,10 @@
 
 #include "core/data/get_parameter.h"
 #include "core/data/parameter_names.h"
+#include "platform/messages/presenter.h"
 #include "platform/signature/signature.h"
 #include "platform/text/chars.h"
 #include "platform/ui/events.h"
-#include "platform/ui/message_box.h"
 
 #include <array>
 
@@ -17,23 +17,23 @@ constexpr const char* kTitle = "Sertifika Uyarısı";
 constexpr std::string_view kNotSigned = "The file is not signed\r\n";
 
 void WarnNotVerified(const std::string& executable, const char* libraryText) {
-    platform::ui::ShowMessage(executable +
-                                  " uygulamasının dijital sertifikası bulunamadı.|Lütfen sistem güvenliğinizi "
-                                  "kontrol edip uygulamayı tekrar yükleyiniz.||" +
-                                  libraryText,
-                              kTitle, platform::ui::MessageIcon::Exclamation);
+    platform::messages::Show(executable +
+                                 " uygulamasının dijital sertifikası bulunamadı.|Lütfen sistem güvenliğinizi "
+                                 "kontrol edip uygulamayı tekrar yükleyiniz.||" +
+                                 libraryText,
+                             kTitle, platform::messages::MessageIcon::Exclamation);
 }
 
 } // namespace
 
 bool ConfirmUnreadableSigningDetails(const std::string& executable, const char* libraryText) {
-    const platform::text::Button answer = platform::ui::ShowMessage(
+    const platform::messages::Answer answer = platform::messages::Show(
         executable +
             " uygulamasının dijital sertifikası var ancak detayları kontrol edilemedi.|Devam etmek ister "
             "misiniz?||" +
             libraryText,
-        kTitle, platform::ui::MessageIcon::Question, platform::ui::MessageButtons::YesNo);
-    return answer == platform::text::Button::Yes;
+        kTitle, platform::messages::MessageIcon::Question, platform::messages::MessageButtons::YesNo);
+    return answer == platform::messages::Answer::Yes;
 }
 
 int CheckSignature(const std::string& executable, platform::os::OpenProgram& program) {

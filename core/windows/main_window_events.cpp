@@ -14,10 +14,11 @@
 #include "maintenance/security_upgrade_window.h"
 #include "maintenance/year_end_window.h"
 #include "platform/clock/clock.h"
+#include "platform/messages/presenter.h"
 #include "platform/os/paths.h"
 #include "platform/text/chars.h"
+#include "platform/text/locale.h"
 #include "platform/ui/keys.h"
-#include "platform/ui/message_box.h"
 #include "updater/updater_window.h"
 
 #include <QDate>
@@ -119,13 +120,13 @@ void MainWindow::OpenFolderOfRow(const Event& event) {
         return browse.QueueValue(browse.Selected(), field);
     };
     if (Is(event, "?LIST")) {
-        ShellOpen(Window(), FolderOf({value(firmalar_, "FIRMAADI")}));
+        ShellOpen(FolderOf({value(firmalar_, "FIRMAADI")}));
     } else if (Is(event, "?LIST:2")) {
-        ShellOpen(Window(), FolderOf({value(prg_, "FIRMAAD"), value(prg_, "AD")}));
+        ShellOpen(FolderOf({value(prg_, "FIRMAAD"), value(prg_, "AD")}));
     } else if (Is(event, "?LIST:3")) {
-        ShellOpen(Window(), FolderOf({value(yil_, "FIRMAAD"), value(yil_, "PRGAD"), value(yil_, "AD")}));
+        ShellOpen(FolderOf({value(yil_, "FIRMAAD"), value(yil_, "PRGAD"), value(yil_, "AD")}));
     } else if (Is(event, "?HEDEF")) {
-        ShellOpen(Window(), FolderOf({}));
+        ShellOpen(FolderOf({}));
         Select("?LIST");
     }
 }
@@ -176,8 +177,8 @@ void MainWindow::FollowParent(const Event& event) {
 // The transfer gets the register records, which SyncRecord has set to the row; it rebuilds the registers
 // when it has transferred, so the lists start again from their first rows.
 void MainWindow::RunYearEnd() {
-    platform::ui::ShowMessage("Bu işlem öncesinde tüm kullanıcıların programdan çıktığına emin olunuz.",
-                              "Yıl Sonu İşlemleri", platform::ui::MessageIcon::Tick);
+    platform::messages::Show("Bu işlem öncesinde tüm kullanıcıların programdan çıktığına emin olunuz.",
+                             "Yıl Sonu İşlemleri", platform::messages::MessageIcon::Tick);
     maintenance::YilSonu(FirmalarRecord().FIRMAADI, PrgRecord().AD, YilRecord().AD);
     Refresh(false);
     ResetMainLists();

@@ -1,8 +1,8 @@
 #include "core/windows/shell_open.h"
 
+#include "platform/messages/presenter.h"
 #include "platform/os/shell_open.h"
 #include "platform/text/chars.h"
-#include "platform/ui/message_box.h"
 
 #include <array>
 #include <string>
@@ -43,7 +43,7 @@ std::string_view ShellErrorText(int result) {
     return {};
 }
 
-void ShellOpen(QWidget* owner, std::string_view path) {
+void ShellOpen(std::string_view path) {
     const std::string clipped = platform::text::Clip(path);
     const int result = platform::os::ShellExecuteOpen(platform::text::CutChars(clipped, kMaxFileChars));
     if (result > 32) {
@@ -51,7 +51,6 @@ void ShellOpen(QWidget* owner, std::string_view path) {
     }
     const std::string_view text = ShellErrorText(result);
     if (!text.empty()) {
-        platform::ui::ShowMessage(std::string(text) + "\r\n" + clipped, "", platform::ui::MessageIcon::None,
-                                  platform::ui::MessageButtons::Ok, owner);
+        platform::messages::Show(std::string(text) + "\r\n" + clipped, "", platform::messages::MessageIcon::None);
     }
 }

@@ -1,6 +1,6 @@
 #include "core/windows/start_failure.h"
 
-#include "platform/ui/message_box.h"
+#include "platform/messages/presenter.h"
 
 #include <string>
 
@@ -8,5 +8,5 @@ void ReportStartFailure(std::string_view program, std::string_view reason) {
     std::string text(program);
     text += " başlatılamadı.||";
     text += reason;
-    platform::ui::ShowMessage(text, "Program Başlatılamadı", platform::ui::MessageIcon::Exclamation);
+    platform::messages::Show(text, "Program Başlatılamadı", platform::messages::MessageIcon::Exclamation);
 }

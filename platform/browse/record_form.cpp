@@ -84,7 +84,7 @@ int RecordForm::PrepareRecord() {
         return kLevelHandled;
     }
     if (ShowMessage("Seçili kaydı silmek istediğinize emin misiniz?", "Kayıt Silinecek", MessageIcon::Question,
-                    MessageButtons::YesNo) != Button::Yes) {
+                    MessageButtons::YesNo) != Answer::Yes) {
         return kLevelHandled;
     }
     for (;;) {
@@ -104,7 +104,7 @@ int RecordForm::PrepareRecord() {
                                      {{"File", file_->FileName()}, {"ErrorText", file_->ErrorText()}}),
                     "Kayıt Silinemedi", MessageIcon::Exclamation);
         if (ShowMessage("Silme işlemi sırasında hata oluştu. Silmeyi tekrar denemek ister misiniz?",
-                        "Kayıt Silme Hatası", MessageIcon::Question, MessageButtons::YesNo) != Button::Yes) {
+                        "Kayıt Silme Hatası", MessageIcon::Question, MessageButtons::YesNo) != Answer::Yes) {
             return kLevelHandled;
         }
     }
@@ -153,14 +153,14 @@ bool RecordForm::Change() {
         ShowMessage(FillPlaceholders("%File tablosunda değişiklik yapılırken (%ErrorText) hatası oluştu.",
                                      {{"File", file_->FileName()}, {"ErrorText", file_->ErrorText()}}),
                     "Kayıt Güncellenemedi", MessageIcon::Exclamation);
-        const Button again =
+        const Answer again =
             ShowMessage("Bu kaydı değiştirirken bir hata oluştu. Tekrar kaydetmeyi denemek istiyor musunuz?",
                         "Kayıt Hatası", MessageIcon::Question, MessageButtons::YesNoCancel);
-        if (again == Button::No) {
+        if (again == Answer::No) {
             window_->SetResponse(kResponseCancelled);
             return true;
         }
-        if (again != Button::Yes) {
+        if (again != Answer::Yes) {
             Stay();
             return false;
         }

@@ -1,5 +1,7 @@
 #include "platform/messages/presenter.h"
 
+#include "platform/messages/next_answers.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <mutex>
@@ -8,13 +10,18 @@ namespace platform::messages {
 
 namespace {
 
-// Without a window layer the message goes to standard error, its "|" line breaks as real ones.
-Button DefaultPresenter(const Message& message) {
+// Without a window layer the message goes to standard error, its "|" line breaks as real ones, and no one
+// can choose: it answers its default button.
+Answer DefaultPresenter(const Message& message) {
     std::string text = message.text;
     std::replace(text.begin(), text.end(), '|', '\n');
     std::fprintf(stderr, "%s: %s\n", message.title.c_str(), text.c_str());
     std::fflush(stderr);
-    return message.buttons.empty() ? Button::Ok : message.buttons.front();
+    ShownMessage shown{message.title, text, message.icon, {}};
+    for (Answer button : ShownButtons(message)) {
+        shown.buttons.push_back(Caption(button));
+    }
+    return AnswerFromHook(message, std::move(shown)).value_or(DefaultAnswer(message));
 }
 
 struct InstalledPresenter {
@@ -35,7 +42,7 @@ void InstallPresenter(Presenter presenter) {
     installed.presenter = presenter ? std::move(presenter) : Presenter(DefaultPresenter);
 }
 
-Button Show(const Message& message) {
+Answer Show(const Message& message) {
     Presenter presenter;
     {
         InstalledPresenter& installed = Installed();
@@ -43,6 +50,10 @@ Button Show(const Message& message) {
         presenter = installed.presenter;
     }
     return presenter(message);
+}
+
+Answer Show(std::string_view text, std::string_view title, MessageIcon icon, MessageButtons buttons) {
+    return Show(MessageOf(text, title, icon, buttons));
 }
 
 } // namespace platform::messages

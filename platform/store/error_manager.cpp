@@ -10,7 +10,7 @@ namespace platform::store {
 namespace {
 
 // The file layer's messages go where every other message goes unless a presenter of this manager's own is set.
-Button DefaultPresenter(const Message& message) {
+Answer DefaultPresenter(const Message& message) {
     return platform::messages::Show(message);
 }
 
@@ -34,7 +34,7 @@ void ErrorManager::SetTerminator(Terminator terminator) {
     terminator_ = terminator ? std::move(terminator) : Terminator(DefaultTerminator);
 }
 
-Button ErrorManager::Show(const Message& message) {
+Answer ErrorManager::Show(const Message& message) {
     Presenter presenter;
     {
         std::lock_guard guard(lock_);
@@ -45,11 +45,11 @@ Button ErrorManager::Show(const Message& message) {
 }
 
 void ErrorManager::Notice(std::string_view title, std::string_view text) {
-    Show({std::string(title), std::string(text), MessageIcon::Exclamation, {Button::Ok}});
+    Show({std::string(title), std::string(text), MessageIcon::Exclamation, {Answer::Ok}});
 }
 
 void ErrorManager::Fatal(std::string_view title, std::string_view text) {
-    Show({std::string(title), std::string(text) + kEndApplicationSuffix, MessageIcon::Exclamation, {Button::Ok}});
+    Show({std::string(title), std::string(text) + kEndApplicationSuffix, MessageIcon::Exclamation, {Answer::Ok}});
     Terminator terminator;
     {
         std::lock_guard guard(lock_);

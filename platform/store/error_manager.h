@@ -10,7 +10,7 @@
 
 namespace platform::store {
 
-using Button = platform::text::Button;
+using platform::messages::Answer;
 using platform::messages::Message;
 using platform::messages::MessageIcon;
 using platform::messages::Presenter;
@@ -32,7 +32,7 @@ public:
     void SetPresenter(Presenter presenter);
     void SetTerminator(Terminator terminator);
 
-    Button Show(const Message& message);
+    Answer Show(const Message& message);
 
     // A notice with an exclamation icon and an OK button; the caller goes on after it.
     void Notice(std::string_view title, std::string_view text);

@@ -17,8 +17,8 @@ constexpr std::size_t kCodes = 256;
 constexpr std::string_view kTurkishCollation = "AaBbCcÇçDdEeFfGgĞğHhIıİiJjKkLlMmNnOoÖöPpQqRrSsŞşTtUuÜüVvWwXxYyZz";
 constexpr std::string_view kTurkishCasePairs = "ÇÖIŞÜĞİ,çöışüği";
 constexpr std::string_view kTurkishCaptions = "&Tamam,&Evet,&Hayır,&Durdur,D&evam Et,&Yeniden Dene,&Vazgeç,Y&ardım";
-constexpr std::array<std::string_view, 8> kDefaultCaptions = {"&OK",    "&Yes",    "&No",     "&Abort",
-                                                              "&Retry", "&Ignore", "&Cancel", "&Help"};
+constexpr std::array<std::string_view, kStandardButtons> kDefaultCaptions = {"&OK",    "&Yes",    "&No",     "&Abort",
+                                                                             "&Retry", "&Ignore", "&Cancel", "&Help"};
 
 // Characters below this code point are two UTF-8 bytes at most; their weights are looked up directly, so
 // the comparisons the record store makes for every key step never search the code page for ASCII or for
@@ -34,7 +34,7 @@ struct LocaleTables {
     // whenever the weights or the pairs change.
     std::array<int, kDirectChars> directWeight{};
     std::array<int, kDirectChars> directNoCaseWeight{};
-    std::array<std::string, 8> captions;
+    std::array<std::string, kStandardButtons> captions;
 
     LocaleTables() {
         ResetCollation();
@@ -246,8 +246,9 @@ std::string Lower(std::string_view s) {
     return MapChars(s, LowerChar);
 }
 
-std::string ButtonCaption(Button button) {
-    return Tables().captions[static_cast<std::size_t>(button)];
+std::string StandardButtonCaption(std::size_t index) {
+    const auto& captions = Tables().captions;
+    return index < captions.size() ? captions[index] : std::string();
 }
 
 } // namespace platform::text

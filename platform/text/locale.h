@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -16,7 +17,8 @@ void InstallCollation(std::string_view utf8);
 // when both letters have Windows-1254 codes above 127; A-Z/a-z are always paired.
 void InstallCasePairs(std::string_view utf8);
 
-// Comma-separated captions of the standard buttons in the order of `Button`.
+// Comma-separated captions of the standard buttons in their fixed order: OK, Yes, No, Abort, Retry, Ignore,
+// Cancel, Help.
 void InstallButtonCaptions(std::string_view utf8);
 
 // The three settings above with the system's Turkish texts, in the order collation, case pairs, captions.
@@ -36,9 +38,11 @@ bool EqualNoCase(std::string_view a, std::string_view b);
 char32_t UpperChar(char32_t ch);
 char32_t LowerChar(char32_t ch);
 
-enum class Button { Ok, Yes, No, Abort, Retry, Ignore, Cancel, Help };
+inline constexpr std::size_t kStandardButtons = 8;
 
-// The installed caption, an ampersand marking the access key ("&Tamam"); English captions before installation.
-std::string ButtonCaption(Button button);
+// The installed caption of the standard button at index (the order above), an ampersand marking the access key
+// ("&Tamam"); English captions before installation, an empty text past the last button. The message layer
+// names the buttons (platform/messages).
+std::string StandardButtonCaption(std::size_t index);
 
 } // namespace platform::text

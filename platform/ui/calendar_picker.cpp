@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "platform/clock/clock.h"
-#include "platform/text/locale.h"
+#include "platform/messages/message.h"
 #include "platform/ui/qt_text.h"
 
 namespace platform::ui {
@@ -52,8 +52,8 @@ int CalendarPicker::Ask(std::string_view title, int32_t date) {
     calendar->setSelectedDate(DateOf(date));
     layout->addWidget(calendar);
     auto* buttons = new QDialogButtonBox(&dialog);
-    buttons->addButton(ToQ(platform::text::ButtonCaption(platform::text::Button::Ok)), QDialogButtonBox::AcceptRole);
-    buttons->addButton(ToQ(platform::text::ButtonCaption(platform::text::Button::Cancel)),
+    buttons->addButton(ToQ(platform::messages::Caption(platform::messages::Answer::Ok)), QDialogButtonBox::AcceptRole);
+    buttons->addButton(ToQ(platform::messages::Caption(platform::messages::Answer::Cancel)),
                        QDialogButtonBox::RejectRole);
     layout->addWidget(buttons);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);

@@ -4,9 +4,12 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
+#include "platform/messages/next_answers.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/qt_text.h"
+#include "platform/ui/window_controller.h"
 
 namespace platform::ui {
 namespace {
@@ -30,54 +33,59 @@ QString Lines(std::string_view text) {
     return ToQ(text).replace(QLatin1Char('|'), QLatin1Char('\n'));
 }
 
-Button Run(const QString& text, const QString& title, MessageIcon icon, const std::vector<Button>& buttons,
-           QWidget* owner, std::size_t defaultButton = 0) {
-    QMessageBox box(owner != nullptr ? owner : QApplication::activeWindow());
-    box.setWindowTitle(title);
-    box.setText(text);
-    box.setTextFormat(Qt::PlainText); // a file name or a server's answer is never markup
-    box.setIcon(StandardIcon(icon));
-    if (icon == MessageIcon::Tick) {
-        box.setIconPixmap(TickIcon().pixmap(32, 32));
+QWidget* Owner() {
+    QWidget* innermost = WindowController::InnermostWindow();
+    return innermost != nullptr ? innermost : QApplication::activeWindow();
+}
+
+using MadeButtons = std::vector<std::pair<QPushButton*, Answer>>;
+
+platform::messages::ShownMessage ShownOf(const QMessageBox& box, MessageIcon icon, const MadeButtons& made) {
+    platform::messages::ShownMessage shown{box.windowTitle().toStdString(), box.text().toStdString(), icon, {}};
+    for (const auto& [widget, answer] : made) {
+        shown.buttons.push_back(widget->text().toStdString());
     }
-    box.setProperty(kMessageIconProperty, int(icon));
-    std::vector<std::pair<QPushButton*, Button>> made;
-    for (Button button : buttons) {
-        const auto role =
-            button == Button::No || button == Button::Cancel ? QMessageBox::RejectRole : QMessageBox::AcceptRole;
-        made.emplace_back(box.addButton(ToQ(platform::text::ButtonCaption(button)), role), button);
-    }
-    if (!made.empty()) {
-        box.setDefaultButton(made[std::min(defaultButton, made.size() - 1)].first);
-        box.setEscapeButton(made.back().first);
-    }
-    box.exec();
-    for (const auto& [widget, button] : made) {
-        if (box.clickedButton() == widget) {
-            return button;
-        }
-    }
-    return buttons.empty() ? Button::Ok : buttons.back();
+    return shown;
 }
 
 } // namespace
 
-Button ShowMessage(std::string_view text, std::string_view title, MessageIcon icon, MessageButtons buttons,
-                   QWidget* owner) {
-    switch (buttons) {
-    case MessageButtons::YesNo:
-        return Run(Lines(text), ToQ(title), icon, {Button::Yes, Button::No}, owner);
-    case MessageButtons::YesNoCancel:
-        return Run(Lines(text), ToQ(title), icon, {Button::Yes, Button::No, Button::Cancel}, owner, 2);
-    case MessageButtons::Ok:
-        break;
+Answer PresentMessage(const platform::messages::Message& message) {
+    const std::vector<Answer> buttons = platform::messages::ShownButtons(message);
+    QMessageBox box(Owner());
+    box.setWindowTitle(ToQ(message.title));
+    box.setText(Lines(message.text));
+    box.setTextFormat(Qt::PlainText); // a file name or a server's answer is never markup
+    box.setIcon(StandardIcon(message.icon));
+    if (message.icon == MessageIcon::Tick) {
+        box.setIconPixmap(TickIcon().pixmap(32, 32));
     }
-    return Run(Lines(text), ToQ(title), icon, {Button::Ok}, owner);
-}
-
-Button PresentMessage(const platform::messages::Message& message) {
-    const std::vector<Button> list = message.buttons.empty() ? std::vector<Button>{Button::Ok} : message.buttons;
-    return Run(Lines(message.text), ToQ(message.title), message.icon, list, nullptr);
+    box.setProperty(kMessageIconProperty, int(message.icon));
+    MadeButtons made;
+    for (Answer button : buttons) {
+        const auto role =
+            button == Answer::No || button == Answer::Cancel ? QMessageBox::RejectRole : QMessageBox::AcceptRole;
+        made.emplace_back(box.addButton(ToQ(platform::messages::Caption(button)), role), button);
+    }
+    box.setDefaultButton(made[std::min(message.defaultButton, made.size() - 1)].first);
+    box.setEscapeButton(made.back().first);
+    if (const auto hooked = platform::messages::AnswerFromHook(message, ShownOf(box, message.icon, made))) {
+        // Posted before the loop starts, so the box's own modal loop handles it first: the box is open and
+        // modal when its button is pressed.
+        for (const auto& [widget, answer] : made) {
+            if (answer == *hooked) {
+                QTimer::singleShot(0, widget, &QPushButton::click);
+                break;
+            }
+        }
+    }
+    box.exec();
+    for (const auto& [widget, answer] : made) {
+        if (box.clickedButton() == widget) {
+            return answer;
+        }
+    }
+    return buttons.back();
 }
 
 } // namespace platform::ui

@@ -234,6 +234,10 @@ void WindowController::CloseRunningWindows() {
     }
 }
 
+QWidget* WindowController::InnermostWindow() {
+    return runningWindows.empty() ? nullptr : runningWindows.back()->Window();
+}
+
 void WindowController::OnUserClose() {
     PostClose();
 }

@@ -71,6 +71,9 @@ public:
     // Posts the close event to every window whose loop runs, the innermost first: each then closes as on
     // the user's close, and a window that opened another one closes once that one has returned.
     static void CloseRunningWindows();
+    // The widget of the innermost window whose loop runs, the one a message of the moment belongs to;
+    // nullptr when no loop runs.
+    static QWidget* InnermostWindow();
     // The event being handled (kind None outside the loop).
     const Event& CurrentEvent() const { return current_; }
     std::size_t PendingEvents() const { return queue_.size(); }

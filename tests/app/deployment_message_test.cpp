@@ -1,14 +1,14 @@
 #include "app/program_main.h"
 
 #include "app_fixture.h"
+#include "platform/messages/next_answers.h"
 #include "platform/os/command_line.h"
 #include "platform/ui/application.h"
-#include "support/ui_modal_answerer.h"
 
 namespace {
 
 // The program as the executable runs it: the window layer's application shows the messages as real
-// message boxes (offscreen), which the answerer reads and closes.
+// message boxes (offscreen), which the next-answer hook reads and answers.
 class ProgramWithWindows : public ProgramFolder {
 protected:
     static void SetUpTestSuite() {
@@ -29,7 +29,7 @@ platform::ui::Application* ProgramWithWindows::application_ = nullptr;
 TEST_F(ProgramWithWindows, AMissingDeploymentIsShownInAMessageBoxAndEndsTheProgram) {
     std::filesystem::remove(deployment_);
     platform::os::SetCommandLine("tavlo /netnolog");
-    tavlo::test::ModalAnswerer answerer({"&Tamam"});
+    platform::messages::NextAnswers answerer({platform::messages::Answer::Ok});
     bool windowRan = false;
     const int status = RunProgram([&] {
         windowRan = true;
@@ -38,7 +38,7 @@ TEST_F(ProgramWithWindows, AMissingDeploymentIsShownInAMessageBoxAndEndsTheProgr
     EXPECT_EQ(status, kDeploymentFailureStatus);
     EXPECT_FALSE(windowRan);
     ASSERT_EQ(answerer.Shown().size(), 1u);
-    const tavlo::test::ShownMessage shown = answerer.First();
+    const platform::messages::ShownMessage shown = answerer.First();
     EXPECT_EQ(shown.title, "Kurulum Ayarları Hatası");
     EXPECT_EQ(shown.text.rfind("Kurulum ayarları dosyası bulunamadı:\n" + deployment_ + "\n", 0), 0u) << shown.text;
     EXPECT_EQ(shown.buttons, (std::vector<std::string>{"&Tamam"}));

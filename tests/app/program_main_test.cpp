@@ -51,7 +51,7 @@ protected:
             seenRunMany_ = Glo.RunMany;
             seenButilPath_ = Glo.BUTIL_Path;
             localeInstalled_ = platform::text::Upper("çiğdem") == "ÇIĞDEM" &&
-                               platform::text::ButtonCaption(platform::text::Button::Ok) == "&Tamam";
+                               platform::messages::Caption(platform::messages::Answer::Ok) == "&Tamam";
             managersBuilt_ = Relate_Parametreler != nullptr && Relate_Firmalar != nullptr;
             window();
             return true;
@@ -167,7 +167,7 @@ TEST_F(ProgramRun, AMissingDeploymentEndsTheProgramBeforeAnyFileOpens) {
     std::vector<platform::messages::Message> shown;
     platform::messages::InstallPresenter([&](const platform::messages::Message& message) {
         shown.push_back(message);
-        return platform::text::Button::Ok;
+        return platform::messages::Answer::Ok;
     });
     bool windowRan = false;
     const int status = Run("tavlo", [&] { windowRan = true; });
@@ -186,7 +186,7 @@ TEST_F(ProgramRun, APipeAtTheSettingsFilesNameIsToldAndPassedOver) {
     std::vector<platform::messages::Message> shown;
     platform::messages::InstallPresenter([&](const platform::messages::Message& message) {
         shown.push_back(message);
-        return platform::text::Button::Ok;
+        return platform::messages::Answer::Ok;
     });
     const int status = Run("tavlo");
     platform::messages::InstallPresenter({});

@@ -7,12 +7,12 @@
 #include "maintenance/rotate_backups.h"
 
 #include "core/data/refresh_registers.h"
+#include "platform/messages/message.h"
+#include "platform/messages/next_answers.h"
 #include "platform/ui/browse_list.h"
-#include "platform/ui/message_box.h"
 #include "program_folder.h"
 #include "support/fresh_child.h"
 #include "support/small_file_system.h"
-#include "support/ui_modal_answerer.h"
 #include "zip_fixture.h"
 
 #include <QApplication>
@@ -28,7 +28,7 @@
 
 namespace {
 
-using tavlo::test::ModalAnswerer;
+using platform::messages::NextAnswers;
 using tavlo::test::SevenZip;
 namespace fs = std::filesystem;
 
@@ -64,12 +64,12 @@ protected:
 TEST_F(BackupsTest, YearFolderBackupBelowTheProgramFolderWithPasswordAndCopies) {
     SetParameter("YedeklemeSifresi", "bordro gizli  ");
     for (int run = 0; run < 2; ++run) {
-        ModalAnswerer answerer;
+        NextAnswers answerer;
         EXPECT_TRUE(BackupYearFolder("ABC", "FENTAL", "2024"));
         ASSERT_EQ(answerer.Shown().size(), 1u) << answerer.Shown().back().text;
         EXPECT_EQ(answerer.First().title, "Veri Yedeklemesi");
         EXPECT_EQ(answerer.First().text, kWarning);
-        EXPECT_EQ(answerer.First().icon, int(platform::ui::MessageIcon::Tick));
+        EXPECT_EQ(answerer.First().icon, platform::messages::MessageIcon::Tick);
         EXPECT_EQ(answerer.First().buttons, std::vector<std::string>{"&Tamam"});
     }
     const std::string archive = At("ABC/FENTAL/yedek_2024.zip");
@@ -83,7 +83,7 @@ TEST_F(BackupsTest, YearFolderBackupBelowTheProgramFolderWithPasswordAndCopies) 
 
 TEST_F(BackupsTest, FirmAndYearBackupsGatherTheirFoldersFromTheRegister) {
     {
-        ModalAnswerer answerer;
+        NextAnswers answerer;
         EXPECT_TRUE(BackupFirm("ABC"));
         EXPECT_TRUE(BackupYear("2024"));
         EXPECT_EQ(answerer.Shown().size(), 2u);
@@ -103,7 +103,7 @@ TEST_F(BackupsTest, FirmAndYearBackupsGatherTheirFoldersFromTheRegister) {
 TEST_F(BackupsTest, ArchiveNamesInTheBackupFolder) {
     Write("Yedek Klasörü/.keep", "");
     SetParameter("YedeklemeKlasoru", At("Yedek Klasörü") + "   ");
-    ModalAnswerer answerer;
+    NextAnswers answerer;
     EXPECT_TRUE(BackupYearFolder("ABC", "FENTAL", "2024"));
     EXPECT_TRUE(BackupFirm("Çağ Ltd"));
     EXPECT_TRUE(BackupYear("2023"));
@@ -119,13 +119,13 @@ TEST_F(BackupsTest, MissingBackupFolderStopsBeforeAnythingIsRotatedOrWritten) {
     for (const auto& backup :
          std::vector<std::function<bool()>>{[] { return BackupYearFolder("ABC", "FENTAL", "2024"); },
                                             [] { return BackupFirm("ABC"); }, [] { return BackupYear("2024"); }}) {
-        ModalAnswerer answerer;
+        NextAnswers answerer;
         EXPECT_FALSE(backup());
         ASSERT_EQ(answerer.Shown().size(), 2u);
         EXPECT_EQ(answerer.Shown()[1].title, "Yedek Alınamıyor");
         EXPECT_EQ(answerer.Shown()[1].text,
                   "Yedekleme klasörü bulunamadı. Lütfen kontrol ediniz.\n\"" + At("YokKlasör") + "\"");
-        EXPECT_EQ(answerer.Shown()[1].icon, int(platform::ui::MessageIcon::Exclamation));
+        EXPECT_EQ(answerer.Shown()[1].icon, platform::messages::MessageIcon::Exclamation);
     }
     EXPECT_EQ(tavlo::test::ReadText(At("ABC/FENTAL/yedek_2024.zip")), "önceki");
     EXPECT_FALSE(fs::exists(At("ABC/FENTAL/yedek_2024_ydk1.zip")));
@@ -137,14 +137,14 @@ TEST_F(BackupsTest, MissingBackupFolderStopsBeforeAnythingIsRotatedOrWritten) {
 TEST_F(BackupsTest, FailedRunNamesTheFileAndTheNextFolderStillFollows) {
     // A link that leads nowhere: the folder's files cannot all be taken up.
     fs::create_symlink(At("ABC/FENTAL/2024/yok.dat"), At("ABC/FENTAL/2024/KIRIK.DAT"));
-    ModalAnswerer answerer;
+    NextAnswers answerer;
     EXPECT_TRUE(BackupFirm("ABC"));
     ASSERT_EQ(answerer.Shown().size(), 2u);
     EXPECT_EQ(answerer.Shown()[1].text, "Hata Oluştu: 3\nDosya okunamadı, klasör yedeklenemedi. Lütfen kontrol "
                                         "ediniz.\n\"" +
                                             At("ABC/FENTAL/2024/KIRIK.DAT") + "\"\nNo such file or directory");
     EXPECT_EQ(answerer.Shown()[1].title, "");
-    EXPECT_EQ(answerer.Shown()[1].icon, int(platform::ui::MessageIcon::None));
+    EXPECT_EQ(answerer.Shown()[1].icon, platform::messages::MessageIcon::None);
     EXPECT_EQ(Entries(At("yedek_ABC.zip")),
               (std::set<std::string>{"ABC/FENTAL/2023/VERI.DAT", "ABC/SUVANI/2024/VERI.DAT"}));
 }
@@ -155,7 +155,7 @@ TEST_F(BackupsTest, UnreadableFileIsNamedWithTheReason) {
         GTEST_SKIP() << "every file is readable to the superuser";
     Write("ABC/SUVANI/2024/GIZLI.DAT", "gizli");
     fs::permissions(At("ABC/SUVANI/2024/GIZLI.DAT"), fs::perms::none);
-    ModalAnswerer answerer;
+    NextAnswers answerer;
     EXPECT_TRUE(BackupYearFolder("ABC", "SUVANI", "2024"));
     fs::permissions(At("ABC/SUVANI/2024/GIZLI.DAT"), fs::perms::owner_all);
     ASSERT_EQ(answerer.Shown().size(), 2u);
@@ -170,7 +170,7 @@ TEST_F(BackupsTest, BackupThatWritesNothingLeavesEveryCopyWhereItIs) {
     tavlo::test::MakeFolder(Root() / "ABC/LOPREN/2024/boş");
     Write("ABC/LOPREN/yedek_2024.zip", "önceki");
     Write("ABC/LOPREN/yedek_2024_ydk1.zip", "daha önceki");
-    ModalAnswerer answerer;
+    NextAnswers answerer;
     EXPECT_TRUE(BackupYearFolder("ABC", "LOPREN", "2024"));
     EXPECT_EQ(answerer.Shown().size(), 1u);
     EXPECT_EQ(tavlo::test::ReadText(At("ABC/LOPREN/yedek_2024.zip")), "önceki");
@@ -272,7 +272,7 @@ protected:
             out += " " + name;
         return out;
     }
-    static std::string Told(bool returned, const ModalAnswerer& answerer) {
+    static std::string Told(bool returned, const NextAnswers& answerer) {
         std::string out = returned ? "true" : "false";
         for (std::size_t i = 1; i < answerer.Shown().size(); ++i)
             out += "\n" + answerer.Shown()[i].title + ": " + answerer.Shown()[i].text;
@@ -312,7 +312,7 @@ TEST_F(BackupDiskTroubleTest, YearFolderBackupOnADiskThatTakesNoMoreWrites) {
     for (const auto& c : cases) {
         const tavlo::test::ChildAnswer answer = tavlo::test::OnSmallFileSystemInFreshProcess(disk, [&] {
             for (int run = 0; run < 2; ++run) {
-                ModalAnswerer answerer;
+                NextAnswers answerer;
                 if (!BackupYearFolder("ABC", "FENTAL", "2024") || answerer.Shown().size() != 1)
                     return std::string("an earlier backup failed");
             }
@@ -324,7 +324,7 @@ TEST_F(BackupDiskTroubleTest, YearFolderBackupOnADiskThatTakesNoMoreWrites) {
             } else {
                 tavlo::test::FillUp(disk);
             }
-            ModalAnswerer answerer;
+            NextAnswers answerer;
             const bool returned = BackupYearFolder("ABC", "FENTAL", "2024");
             return Told(returned, answerer) + "\nholds:" + Holds() + "\nkept: " + Kept(archive, previous) + ", " +
                    Kept(copy1, older);
@@ -343,7 +343,7 @@ TEST_F(BackupDiskTroubleTest, FirmBackupWhoseDiskFillsPartWay) {
     TAVLO_SKIP_WITHOUT_SMALL_FILE_SYSTEMS(disk);
     Write("ABC/FENTAL/2023/RESIM.DAT", tavlo::test::RandomBytes(300'000, 4));
     const tavlo::test::ChildAnswer answer = tavlo::test::OnSmallFileSystemInFreshProcess(disk, [&] {
-        ModalAnswerer answerer;
+        NextAnswers answerer;
         const bool returned = BackupFirm("ABC");
         std::ostringstream out;
         out << Told(returned, answerer) << "\nholds:" << Holds() << "\nentries:";
@@ -369,7 +369,7 @@ TEST_F(BackupDiskTroubleTest, SecondFirmBackupNeedsRoomForItsArchiveBesideThePre
     const tavlo::test::ChildAnswer answer = tavlo::test::OnSmallFileSystemInFreshProcess(disk, [&] {
         std::ostringstream out;
         for (int run = 0; run < 2; ++run) {
-            ModalAnswerer answerer;
+            NextAnswers answerer;
             out << Told(BackupFirm("ABC"), answerer) << " ";
         }
         out << "holds:" << Holds() << "\nentries:";

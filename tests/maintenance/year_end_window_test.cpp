@@ -6,11 +6,11 @@
 #include "core/data/refresh_registers.h"
 #include "held_stand_in.h"
 #include "maintenance/year_end_window.h"
+#include "platform/messages/message.h"
+#include "platform/messages/next_answers.h"
 #include "platform/store/error_manager.h"
 #include "platform/text/chars.h"
-#include "platform/ui/message_box.h"
 #include "program_folder.h"
-#include "support/ui_modal_answerer.h"
 #include "support/ui_window_script.h"
 
 #include <gmock/gmock.h>
@@ -21,8 +21,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using platform::ui::MessageIcon;
-using tavlo::test::ModalAnswerer;
+using platform::messages::MessageIcon;
+using platform::messages::NextAnswers;
 
 // Register fields as stored: 20 characters, blank-padded.
 std::string Field(const std::string& text) {
@@ -135,7 +135,7 @@ TEST_P(YearEndBranchTest, CarriesItsFilesAndRunsItsProgramOnTheNewFolder) {
     MakeYear(year, c.files);
     MakeFolders({year + "/Alt.Kvt"});
     InstallStandIn(c.executable);
-    ModalAnswerer answerer;
+    NextAnswers answerer;
     Transfer(firm, c.module, c.year);
     EXPECT_TRUE(answerer.Shown().empty()) << answerer.First().text;
     EXPECT_EQ(heading, std::string(c.module) + " Paket Programı Yıl Sonu İşlemleri");
@@ -181,12 +181,12 @@ TEST_F(YearEndWindowTest, ExistingNewFolderClosesTheWindowWithoutARun) {
     MakeYear("ABC/FENTAL/2024", {"Bordro.Kvt"});
     MakeFolders({"ABC/FENTAL/2025"});
     InstallStandIn("Zemlor2025.exe");
-    ModalAnswerer answerer;
+    NextAnswers answerer;
     Transfer("ABC", "FENTAL", "2024");
     ASSERT_EQ(answerer.Shown().size(), 1u);
     EXPECT_EQ(answerer.First().text, "Devir yapılması istenen bölüm zaten var!");
     EXPECT_EQ(answerer.First().title, "Devir İşlemi");
-    EXPECT_EQ(answerer.First().icon, int(MessageIcon::Exclamation));
+    EXPECT_EQ(answerer.First().icon, MessageIcon::Exclamation);
     EXPECT_TRUE(NoStandInRan());
     EXPECT_FALSE(Registered("SONRA/FENTAL/2020"));
     EXPECT_FALSE(fs::exists(Root() / "ABC/FENTAL/2025/Bordro.Kvt"));
@@ -194,11 +194,11 @@ TEST_F(YearEndWindowTest, ExistingNewFolderClosesTheWindowWithoutARun) {
 
 TEST_F(YearEndWindowTest, FixedAssetsNeedNoTransfer) {
     MakeYear("ABC/SUVANI/2024", {"Demirbas.Kvt"});
-    ModalAnswerer answerer;
+    NextAnswers answerer;
     Transfer("ABC", "SUVANI", "2024");
     ASSERT_EQ(answerer.Shown().size(), 1u);
     EXPECT_EQ(answerer.First().text, "Suvani programında devir alınmasına gerek yoktur.");
-    EXPECT_EQ(answerer.First().icon, int(MessageIcon::Exclamation));
+    EXPECT_EQ(answerer.First().icon, MessageIcon::Exclamation);
     EXPECT_FALSE(fs::exists(Root() / "ABC/SUVANI/2025"));
     EXPECT_TRUE(Registered("SONRA/FENTAL/2020"));
 }
@@ -246,14 +246,14 @@ TEST_P(YearEndStopTest, StopsAndKeepsTheWindowOpen) {
         tavlo::test::WriteText(Root() / "duz-dosya", "x");
         typed = Folder("duz-dosya/2025");
     }
-    ModalAnswerer answerer;
+    NextAnswers answerer;
     bool stayedOpen = false;
     Transfer(firm, c.module, "2024", {[&] { stayedOpen = true; }}, typed);
     EXPECT_TRUE(stayedOpen);
     ASSERT_EQ(answerer.Shown().size(), 1u);
     EXPECT_EQ(answerer.First().text.rfind(c.text, 0), 0u) << answerer.First().text;
     EXPECT_EQ(answerer.First().title, c.title);
-    EXPECT_EQ(answerer.First().icon, int(c.icon));
+    EXPECT_EQ(answerer.First().icon, c.icon);
     EXPECT_TRUE(NoStandInRan());
     EXPECT_FALSE(Registered(firm + "/" + c.module + "/2025"));
 }
@@ -268,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, YearEndStopTest, testing::ValuesIn(kStops), [](c
 TEST_F(YearEndWindowTest, SecondTransferAfterAFailedCopyFindsTheNewFolder) {
     MakeYear("ABC/FENTAL/2024", {"Bordro.Kvt"});
     fs::create_symlink("/proc/self/mem", Root() / "ABC/FENTAL/2024/Bozuk.Kvt");
-    ModalAnswerer answerer;
+    NextAnswers answerer;
     Transfer("ABC", "FENTAL", "2024", {[&] { window->PressButton("?BUTTON2"); }});
     ASSERT_EQ(answerer.Shown().size(), 2u);
     EXPECT_EQ(answerer.Shown()[1].text, "Devir yapılması istenen bölüm zaten var!");
@@ -280,7 +280,7 @@ TEST_F(YearEndWindowTest, AccountingPassesOverFilesItCannotReadForOtherReasons) 
     MakeYear("ABC/GARVANE/2024", {"Yasal.Grz"});
     fs::create_symlink("/proc/self/mem", Root() / "ABC/GARVANE/2024/HsPlan.Grz");
     InstallStandIn("Garvane10.exe");
-    ModalAnswerer answerer;
+    NextAnswers answerer;
     Transfer("ABC", "GARVANE", "2024");
     EXPECT_TRUE(answerer.Shown().empty()) << answerer.First().text;
     EXPECT_EQ(tavlo::test::ReadText(Root() / "ABC/GARVANE/2025/Yasal.Grz"), "veri Yasal.Grz");
@@ -297,14 +297,14 @@ TEST_F(YearEndWindowTest, AccountingFileThatIsRefusedSpoilsTheTransferAfterTheWh
     MakeYear("ABC/GARVANE/2024", {"Yasal.Grz", "DDoviz.Grz"});
     fs::create_symlink(kUnreadableForAll, Root() / "ABC/GARVANE/2024/HsPlan.Grz");
     InstallStandIn("Garvane10.exe");
-    ModalAnswerer answerer;
+    NextAnswers answerer;
     bool stayedOpen = false;
     Transfer("ABC", "GARVANE", "2024", {[&] { stayedOpen = true; }});
     EXPECT_TRUE(stayedOpen);
     ASSERT_EQ(answerer.Shown().size(), 1u);
     EXPECT_EQ(answerer.First().text, "Devir işlemi düzgün tamamlanamadı.\nLütfen klasörü silerek tekrar devir yapın!");
     EXPECT_EQ(answerer.First().title, "Devir İşlemi");
-    EXPECT_EQ(answerer.First().icon, int(MessageIcon::Exclamation));
+    EXPECT_EQ(answerer.First().icon, MessageIcon::Exclamation);
     // The list ran to its end: the last file was copied after the refused first one.
     EXPECT_EQ(tavlo::test::ReadText(Root() / "ABC/GARVANE/2025/DDoviz.Grz"), "veri DDoviz.Grz");
     EXPECT_TRUE(NoStandInRan());
@@ -315,7 +315,7 @@ TEST_F(YearEndWindowTest, ModuleExitCodeIsNotLookedAt) {
     MakeYear("ABC/FENTAL/2024", {"Bordro.Kvt"});
     InstallStandIn("Zemlor2025.exe");
     tavlo::test::EnvironmentChange exitCode("TAVLO_STAND_IN_EXIT", "4");
-    ModalAnswerer answerer;
+    NextAnswers answerer;
     Transfer("ABC", "FENTAL", "2024");
     EXPECT_TRUE(answerer.Shown().empty());
     EXPECT_EQ(StandInRecords(1).size(), 1u);

@@ -20,7 +20,7 @@ public:
     explicit RecordingErrors(platform::store::ErrorManager& errors) : errors_(errors) {
         errors_.SetPresenter([this](const platform::store::Message& message) {
             messages.push_back(message);
-            return message.buttons.empty() ? platform::store::Button::Ok : message.buttons.front();
+            return message.buttons.empty() ? platform::store::Answer::Ok : message.buttons.front();
         });
         errors_.SetTerminator([this](int status) { endings.push_back(status); });
     }

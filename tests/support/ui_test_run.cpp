@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "platform/messages/presenter.h"
 #include "platform/text/locale.h"
+#include "platform/ui/message_box.h"
 #include "support/private_session.h"
 
 namespace tavlo::test {
@@ -15,8 +17,13 @@ int RunUiTests(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     platform::text::InstallTurkishLocale();
+    // Every message shows as a message box, as in the program.
+    platform::messages::InstallPresenter(&platform::ui::PresentMessage);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // The presenter shows widgets: it must not outlive the application object.
+    platform::messages::InstallPresenter({});
+    return result;
 }
 
 } // namespace tavlo::test

@@ -21,7 +21,7 @@ WindowActions::~WindowActions() = default;
 
 void WindowActions::Poll() {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        // A message box may carry the title of the window it warns about; it is the modal answerer's.
+        // A message box may carry the title of the window it warns about; it is the next-answer hook's.
         if (widget->isVisible() && qobject_cast<QMessageBox*>(widget) == nullptr &&
             widget->windowTitle().toStdString() == title_) {
             found_ = true;

@@ -2,7 +2,7 @@
 
 // Drives a window that code under test opens by itself (a tool window opened from a popup entry): once a
 // window of the title shows, the actions run on it one after the other, one per turn of the event loop.
-// Message boxes are left to the modal answerer, even when they carry the same title.
+// Message boxes are left to the next-answer hook (platform/messages), even when they carry the same title.
 
 #include <QObject>
 #include <QTimer>

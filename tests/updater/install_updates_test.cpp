@@ -2,15 +2,15 @@
 // archive copies and the messages and log lines of files that cannot be installed.
 
 #include "platform/clock/clock.h"
+#include "platform/messages/message.h"
+#include "platform/messages/next_answers.h"
 #include "platform/os/command_line.h"
 #include "platform/os/directory.h"
 #include "platform/os/paths.h"
 #include "platform/settings/deployment.h"
 #include "platform/signature/signature.h"
-#include "platform/ui/message_box.h"
 #include "platform/ui/window_controller.h"
 #include "support/signature_fixtures.h"
-#include "support/ui_modal_answerer.h"
 #include "updater/install_updates.h"
 #include "updater/update_log.h"
 #include "updater/updater_layout.h"
@@ -22,8 +22,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using platform::ui::MessageIcon;
-using tavlo::test::ModalAnswerer;
+using platform::messages::MessageIcon;
+using platform::messages::NextAnswers;
 using tavlo::test::SignedFiles;
 
 constexpr const char* kWarning =
@@ -69,12 +69,12 @@ TEST_F(InstallUpdatesTest, ThreeFilesAfterOneWarning) {
     std::vector<platform::os::DirectoryEntry> listed;
     platform::os::ListDirectory(listed, Path("OrvakUpdate/*.*"), 0);
     ASSERT_EQ(listed.size(), 3u);
-    ModalAnswerer answerer;
+    NextAnswers answerer;
     Install();
     ASSERT_EQ(answerer.Shown().size(), 1u);
     EXPECT_EQ(answerer.First().title, "Program Güncellemesi");
     EXPECT_EQ(answerer.First().text, kWarning);
-    EXPECT_EQ(answerer.First().icon, int(MessageIcon::Tick));
+    EXPECT_EQ(answerer.First().icon, MessageIcon::Tick);
     EXPECT_EQ(answerer.First().buttons.size(), 1u);
     EXPECT_EQ(window_.Text("?STATUS"), "Güncellemeler yükleniyor...");
     std::string expected;
@@ -97,7 +97,7 @@ TEST_F(InstallUpdatesTest, ThreeFilesAfterOneWarning) {
 TEST_F(InstallUpdatesTest, NewFileAndRotationOfCopies) {
     for (const char* version : {"1", "2", "3"}) {
         Download("YENI.DAT", version);
-        ModalAnswerer answerer;
+        NextAnswers answerer;
         Install();
         EXPECT_EQ(answerer.Shown().size(), 1u);
     }
@@ -123,7 +123,7 @@ TEST_F(InstallUpdatesTest, OnlyKeptOutFilesInstallNothing) {
     for (const std::string& name : trust) {
         Download(name, "sunucudan");
     }
-    ModalAnswerer answerer;
+    NextAnswers answerer;
     Install();
     EXPECT_TRUE(answerer.Shown().empty());
     EXPECT_EQ(window_.Text("?STATUS"), "Güncellemeler yükleniyor...");
@@ -150,12 +150,12 @@ TEST_F(InstallUpdatesTest, UnsignedProgramWaitsSignedOneGoesIn) {
     DownloadCopyOf(SignedFiles().File("unsigned.exe"), "MODUL.EXE");
     DownloadCopyOf(SignedFiles().File("valid.exe"), "IMZALI.DLL");
     Download("VERI.DAT", "veri");
-    ModalAnswerer answerer;
+    NextAnswers answerer;
     Install();
     ASSERT_EQ(answerer.Shown().size(), 2u);
     EXPECT_EQ(answerer.Shown()[1].title, "Orvak Update");
     EXPECT_EQ(answerer.Shown()[1].text, "Güncelleme işleminde hata oluştu.\n" + Local("MODUL.EXE"));
-    EXPECT_EQ(answerer.Shown()[1].icon, int(MessageIcon::Exclamation));
+    EXPECT_EQ(answerer.Shown()[1].icon, MessageIcon::Exclamation);
     EXPECT_EQ(Read("MODUL.EXE"), "eski modul");
     EXPECT_TRUE(Exists("OrvakUpdate/MODUL.EXE"));
     EXPECT_FALSE(Exists("OrvakUpdate/Archive/MODUL_ydk1.EXE"));
@@ -175,7 +175,7 @@ TEST_F(InstallUpdatesTest, UnsignedProgramWaitsSignedOneGoesIn) {
 TEST_F(InstallUpdatesTest, SwitchedOffCheckInstallsUnsignedProgram) {
     SetParameter("DijitalSertifika", "1");
     DownloadCopyOf(SignedFiles().File("unsigned.exe"), "modul.exe");
-    ModalAnswerer answerer;
+    NextAnswers answerer;
     Install();
     EXPECT_EQ(answerer.Shown().size(), 1u);
     EXPECT_EQ(Read("modul.exe"), tavlo::test::ReadText(SignedFiles().File("unsigned.exe")));
@@ -188,7 +188,7 @@ TEST_F(InstallUpdatesTest, FailedMoveIsReportedAndRetriedNextRun) {
     Download("ENGEL.DAT", "engelli");
     Download("ZSON.DAT", "son");
     {
-        ModalAnswerer answerer;
+        NextAnswers answerer;
         Install();
         EXPECT_EQ(Read("ZSON.DAT"), "son");
         ASSERT_EQ(answerer.Shown().size(), 2u);
@@ -200,7 +200,7 @@ TEST_F(InstallUpdatesTest, FailedMoveIsReportedAndRetriedNextRun) {
     }
 
     fs::remove(Path("ENGEL.DAT"));
-    ModalAnswerer again;
+    NextAnswers again;
     Install();
     ASSERT_EQ(again.Shown().size(), 1u);
     EXPECT_EQ(again.First().text, kWarning);
@@ -212,7 +212,7 @@ TEST_F(InstallUpdatesTest, ReplacedFileKeepsItsPermissions) {
     Write("calistir.sh", "eski");
     fs::permissions(Path("calistir.sh"), fs::perms(0750));
     Download("calistir.sh", "yeni");
-    ModalAnswerer answerer;
+    NextAnswers answerer;
     Install();
     EXPECT_EQ(Read("calistir.sh"), "yeni");
     EXPECT_EQ(fs::status(Path("calistir.sh")).permissions() & fs::perms::mask, fs::perms(0750));
@@ -226,7 +226,7 @@ TEST_F(InstallUpdatesTest, ArchiveFollowsTheCurrentFolder) {
     Write("K.DAT", "eski");
     Download("K.DAT", "yeni");
     tavlo::test::CurrentFolderChange moved(other.path());
-    ModalAnswerer answerer;
+    NextAnswers answerer;
     Install();
     EXPECT_EQ(Read("K.DAT"), "yeni");
     EXPECT_EQ(tavlo::test::ReadText(other / "OrvakUpdate/Archive/K_ydk1.DAT"), "eski");

@@ -4,12 +4,12 @@
 #include "core/data/file_managers.h"
 #include "core/data/globals.h"
 #include "platform/clock/clock.h"
+#include "platform/messages/next_answers.h"
 #include "platform/net/ftp_client.h"
 #include "platform/os/command_line.h"
 #include "platform/os/paths.h"
 #include "platform/text/locale.h"
 #include "platform/ui/window_controller.h"
-#include "support/ui_modal_answerer.h"
 #include "updater/update_log.h"
 #include "updater/update_walk.h"
 #include "updater/updater_layout.h"
@@ -164,7 +164,7 @@ TEST_F(UpdateWalkTest, RegisterComparison) {
         Register("A.DAT", kDay, kTime, 4);
         run_ = updater::UpdaterRun{run_.settings, {}, 0, 0, 1, 0, "OrvakUpdate", {}, {}};
         Glo.Debug = c.debug ? 1 : 0;
-        tavlo::test::ModalAnswerer answerer;
+        platform::messages::NextAnswers answerer;
         const auto fetched = Walk({File("B.DAT", 1, 1, 1), c.listed});
         EXPECT_EQ(fetched.size() == 2, c.fetched) << c.what;
         EXPECT_TRUE(Logged("-- Alınan Dosya: A.DAT\r\n")) << c.what;
@@ -196,7 +196,7 @@ TEST_F(UpdateWalkTest, StatusCountsEveryEntry) {
 TEST_F(UpdateWalkTest, FileInBothFoldersHasOneRecord) {
     Write("ORTAK.DLL", "1234");
     EXPECT_EQ(Walk({File("ORTAK.DLL", 4)}), std::vector<std::string>{"ORTAK.DLL"});
-    tavlo::test::ModalAnswerer answerer; // the install at the end of the second pass
+    platform::messages::NextAnswers answerer; // the install at the end of the second pass
     EXPECT_EQ(Walk({File("ortak.dll", 4)}), std::vector<std::string>{});
     EXPECT_EQ(Read("ORTAK.DLL"), "1234") << "not signed: the install leaves it";
     ASSERT_TRUE(Registered("ORTAK.DLL"));
@@ -263,7 +263,7 @@ TEST_F(UpdateWalkTest, KeptOutNamesAreNeverDownloaded) {
         listing.push_back(File(name, 1));
     }
     listing.push_back(File("GERCEK.DAT", 1));
-    tavlo::test::ModalAnswerer answerer;
+    platform::messages::NextAnswers answerer;
     EXPECT_EQ(Walk(listing), std::vector<std::string>{"GERCEK.DAT"});
     EXPECT_EQ(Read("tavlo-deployment.ini"), "[Deployment]\n");
     for (const std::string& name : kept) {
@@ -275,7 +275,7 @@ TEST_F(UpdateWalkTest, KeptOutNamesAreNeverDownloaded) {
 TEST_F(UpdateWalkTest, EmptyListingsEndTheRun) {
     Walk({});
     EXPECT_EQ(run_.PassNumber, 1);
-    tavlo::test::ModalAnswerer answerer;
+    platform::messages::NextAnswers answerer;
     Walk({});
     EXPECT_EQ(run_.PassNumber, 2);
     EXPECT_TRUE(answerer.Shown().empty());

@@ -6,11 +6,11 @@
 
 #include "core/data/file_managers.h"
 #include "core/data/globals.h"
+#include "platform/messages/next_answers.h"
 #include "platform/os/command_line.h"
 #include "platform/os/paths.h"
 #include "platform/settings/deployment.h"
 #include "platform/ui/application.h"
-#include "support/ui_modal_answerer.h"
 #include "updater/updater_window.h"
 
 #include <QTimer>
@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     KillFileManagers();
     BuildFileManagers();
     {
-        tavlo::test::ModalAnswerer answerer;
+        platform::messages::NextAnswers answerer;
         updater::UpdaterWindow window;
         QTimer::singleShot(0, [] {
             std::fputs("C\n", stdout);

@@ -5,6 +5,7 @@
 #include "core/data/get_parameter.h"
 #include "core/data/globals.h"
 #include "platform/clock/clock.h"
+#include "platform/messages/next_answers.h"
 #include "platform/net/curl_library_name.h"
 #include "platform/os/file_utility.h"
 #include "platform/os/paths.h"
@@ -13,7 +14,6 @@
 #include "platform/text/cp1254.h"
 #include "platform/text/locale.h"
 #include "support/ftp_server_fixture.h"
-#include "support/ui_modal_answerer.h"
 #include "updater/update_log.h"
 #include "updater/updater_window.h"
 #include "updater_folder.h"
@@ -26,8 +26,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using platform::messages::Answer;
+using platform::messages::NextAnswers;
 using tavlo::test::FtpServer;
-using tavlo::test::ModalAnswerer;
 
 constexpr const char* kClosing = "===== Ekranı kapatabilirsiniz =====\r\n";
 
@@ -130,7 +131,7 @@ TEST_F(UpdaterWindowTest, RunFetchesInstallsAndClosesByItself) {
     Write("prog.dat", "eski");
     Serve();
     {
-        ModalAnswerer answerer;
+        NextAnswers answerer;
         updater::UpdaterWindow window;
         Run(window);
         ASSERT_EQ(answerer.Shown().size(), 1u);
@@ -153,7 +154,7 @@ TEST_F(UpdaterWindowTest, RunFetchesInstallsAndClosesByItself) {
     EXPECT_TRUE(Registered("PROG.DAT"));
     EXPECT_EQ(MonthlyLog().find(tavlo::test::kFtpTestPassword), std::string::npos);
 
-    ModalAnswerer none;
+    NextAnswers none;
     updater::UpdaterWindow again;
     Run(again);
     EXPECT_TRUE(none.Shown().empty()) << "nothing left to install: no warning";
@@ -167,7 +168,7 @@ TEST_F(UpdaterWindowTest, DebugRunWithLogFieldWaitsForTheUser) {
     remote_.WriteFile("_Public/A.TXT", "a");
     Serve();
     Glo.Debug = 1;
-    ModalAnswerer answerer({"&Evet"});
+    NextAnswers answerer({Answer::Yes});
     updater::UpdaterWindow window;
     int heightAtOpen = 0;
     Run(
@@ -192,7 +193,7 @@ TEST_F(UpdaterWindowTest, DebugRunWithLogFieldWaitsForTheUser) {
 TEST_F(UpdaterWindowTest, DebugRunWithHiddenLogFieldCloses) {
     Serve();
     Glo.Debug = 1;
-    ModalAnswerer answerer({"&Evet"});
+    NextAnswers answerer({Answer::Yes});
     updater::UpdaterWindow window;
     int hidden = 0;
     Run(
@@ -209,7 +210,7 @@ TEST_F(UpdaterWindowTest, DebugRunWithHiddenLogFieldCloses) {
 TEST_F(UpdaterWindowTest, NoToTheDebugQuestion) {
     fs::remove_all(Path("OrvakUpdate"));
     Glo.Debug = 1;
-    ModalAnswerer answerer({"&Hayır"});
+    NextAnswers answerer({Answer::No});
     updater::UpdaterWindow window;
     EXPECT_EQ(window.Execute(), 2);
     EXPECT_FALSE(window.Opened());
@@ -224,7 +225,7 @@ TEST_F(UpdaterWindowTest, WrongPasswordEndsTheRun) {
     Serve();
     Account("yanlis-parola");
     {
-        ModalAnswerer answerer;
+        NextAnswers answerer;
         updater::UpdaterWindow window;
         Run(window);
         ASSERT_EQ(answerer.Shown().size(), 1u);
@@ -235,7 +236,7 @@ TEST_F(UpdaterWindowTest, WrongPasswordEndsTheRun) {
     EXPECT_EQ(LogTexts().back().rfind("===== Hata: (", 0), 0u) << LogTexts().back();
 
     Glo.Debug = 1;
-    ModalAnswerer answerer({"&Evet"});
+    NextAnswers answerer({Answer::Yes});
     updater::UpdaterWindow window;
     Run(
         window, [&] { return window.IsEnabled("?CLOSE"); },
@@ -252,7 +253,7 @@ TEST_F(UpdaterWindowTest, WrongPasswordEndsTheRun) {
 // A refused connection ends the run the same way.
 TEST_F(UpdaterWindowTest, RefusedConnectionEndsTheRun) {
     platform::settings::Deployment().ftpHost = "127.0.0.1:" + std::to_string(tavlo::test::FreeLoopbackPort());
-    ModalAnswerer answerer;
+    NextAnswers answerer;
     updater::UpdaterWindow window;
     Run(window);
     ASSERT_EQ(answerer.Shown().size(), 1u);
@@ -264,7 +265,7 @@ TEST_F(UpdaterWindowTest, RefusedConnectionEndsTheRun) {
 TEST_F(UpdaterWindowTest, MissingFtpLibraryEndsTheRun) {
     const platform::net::detail::ScopedCurlLibraryName library("libtavlo-yok.so.4");
     Serve();
-    ModalAnswerer answerer;
+    NextAnswers answerer;
     updater::UpdaterWindow window;
     Run(window);
     ASSERT_EQ(answerer.Shown().size(), 1u);
@@ -285,7 +286,7 @@ TEST_F(UpdaterWindowTest, FailedDownloadLeavesNoRecord) {
     outside_.WriteFile("B.TXT", "disarida");
     fs::create_symlink(outside_ / "B.TXT", remote_ / "_Public/B.TXT");
     Serve();
-    ModalAnswerer answerer;
+    NextAnswers answerer;
     updater::UpdaterWindow window;
     Run(window);
     EXPECT_FALSE(Registered("B.TXT"));
@@ -316,7 +317,7 @@ TEST_F(UpdaterWindowTest, ServedTrustFilesAndOwnFilesReplaceNothing) {
     remote_.WriteFile("_Public/GENEL.TXT", "genel");
     Serve();
     for (int run = 0; run < 2; ++run) {
-        ModalAnswerer answerer;
+        NextAnswers answerer;
         updater::UpdaterWindow window;
         Run(window);
         ASSERT_EQ(answerer.Shown().size(), run == 0 ? 1u : 0u) << "only the warning, and only once";
@@ -345,7 +346,7 @@ TEST_F(UpdaterWindowTest, ServedTrustFilesAndOwnFilesReplaceNothing) {
 TEST_F(UpdaterWindowTest, SignatureSwitchIsThatOfTheRunsStart) {
     remote_.WriteFile("_Public/YENI.EXE", "MZ" + std::string(4u << 20, 'x'));
     Serve();
-    ModalAnswerer answerer;
+    NextAnswers answerer;
     updater::UpdaterWindow window;
     Run(
         window, [&] { return true; }, [&] { ChangeParameter("DijitalSertifika", "1"); });
@@ -361,7 +362,7 @@ TEST_F(UpdaterWindowTest, NamesInTheServersCodePageArrive) {
     remote_.WriteFile("_Public/Yard\xFDm.hlp", "yardım");
     remote_.WriteFile("_Public/Z.DAT", "z");
     ServeOwn("raw");
-    ModalAnswerer answerer;
+    NextAnswers answerer;
     updater::UpdaterWindow window;
     Run(window);
     EXPECT_EQ(Read("Yardım.hlp"), "yardım");
@@ -374,7 +375,7 @@ TEST_F(UpdaterWindowTest, NamesInTheServersCodePageArrive) {
 TEST_F(UpdaterWindowTest, TransferBeyondTheListedSizeEndsTheRun) {
     remote_.WriteFile("_Public/K.DAT", std::string(20, 'k'));
     ServeOwn("endless");
-    ModalAnswerer answerer;
+    NextAnswers answerer;
     updater::UpdaterWindow window;
     Run(window);
     ASSERT_FALSE(LogTexts().empty());
@@ -390,7 +391,7 @@ TEST_F(UpdaterWindowTest, TransferBeyondTheListedSizeEndsTheRun) {
 TEST_F(UpdaterWindowTest, PasswordEchoedByTheServerIsShownNowhere) {
     ServeOwn("echo");
     {
-        ModalAnswerer answerer;
+        NextAnswers answerer;
         updater::UpdaterWindow window;
         Run(window);
         ASSERT_EQ(answerer.Shown().size(), 1u);

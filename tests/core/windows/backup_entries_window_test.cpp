@@ -2,9 +2,10 @@
 // refresh afterwards, and none after a backup that stopped at a missing backup folder.
 
 #include "core/windows/main_window.h"
+#include "platform/messages/message.h"
+#include "platform/messages/next_answers.h"
 #include "platform/os/command_line.h"
 #include "platform/os/paths.h"
-#include "platform/ui/message_box.h"
 #include "program_folder.h"
 #include "support/ui_modal_answerer.h"
 #include "support/ui_window_script.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-using tavlo::test::ModalAnswerer;
+using platform::messages::NextAnswers;
 using tavlo::test::PopupAnswerer;
 namespace fs = std::filesystem;
 
@@ -37,12 +38,12 @@ protected:
 
     // Chooses the popup entry with this caption on the year list's row; the messages shown and the
     // refreshes that followed.
-    std::vector<tavlo::test::ShownMessage> Choose(const std::string& caption, std::vector<bool>& refreshes) {
+    std::vector<platform::messages::ShownMessage> Choose(const std::string& caption, std::vector<bool>& refreshes) {
         // The watch outlives the window, which may still hold it when a script stops short.
         RefreshWatch watch;
         MainWindow window(Root().string() + platform::os::kSeparator);
         std::unique_ptr<PopupAnswerer> popup;
-        ModalAnswerer answerer;
+        NextAnswers answerer;
         tavlo::test::RunWindowScript(window,
                                      {
                                          [&] {
@@ -75,7 +76,7 @@ TEST_F(BackupEntriesWindowTest, EachEntryWarnsWritesItsArchiveAndRefreshes) {
         ASSERT_EQ(shown.size(), 1u) << c.caption;
         EXPECT_EQ(shown[0].title, "Veri Yedeklemesi");
         EXPECT_EQ(shown[0].text, "Bu işlem öncesinde tüm kullanıcıların programdan çıktığına emin olunuz.");
-        EXPECT_EQ(shown[0].icon, int(platform::ui::MessageIcon::Tick));
+        EXPECT_EQ(shown[0].icon, platform::messages::MessageIcon::Tick);
         EXPECT_TRUE(fs::exists(Root() / c.archive)) << c.caption;
         EXPECT_EQ(refreshes, std::vector<bool>{true}) << c.caption;
     }

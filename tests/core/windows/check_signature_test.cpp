@@ -1,10 +1,10 @@
 #include "core/windows/check_signature.h"
+#include "platform/messages/message.h"
+#include "platform/messages/next_answers.h"
 #include "platform/signature/signature.h"
 #include "platform/ui/events.h"
-#include "platform/ui/message_box.h"
 #include "program_folder.h"
 #include "support/signature_fixtures.h"
-#include "support/ui_modal_answerer.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -13,7 +13,8 @@
 
 namespace {
 
-using tavlo::test::ModalAnswerer;
+using platform::messages::Answer;
+using platform::messages::NextAnswers;
 using tavlo::test::SignedFiles;
 
 // Checks the file as the launch does: opened once, checked by the open file.
@@ -35,7 +36,7 @@ protected:
 };
 
 TEST_F(CheckSignatureTest, VerifiedProgramGoesOnWithoutAMessage) {
-    ModalAnswerer answerer;
+    NextAnswers answerer;
     EXPECT_EQ(Check(SignedFiles().File("valid.exe").string()), platform::ui::kLevelGoOn);
     EXPECT_TRUE(answerer.Shown().empty());
 }
@@ -45,12 +46,12 @@ TEST_F(CheckSignatureTest, VerifiedProgramGoesOnWithoutAMessage) {
 TEST_F(CheckSignatureTest, UnverifiedProgramIsRefusedWithTheWarning) {
     for (const char* name : {"unsigned.exe", "other-root.exe", "server-usage.exe", "expired.exe"}) {
         const std::string file = SignedFiles().File(name).string();
-        ModalAnswerer answerer;
+        NextAnswers answerer;
         EXPECT_EQ(Check(file), platform::ui::kLevelRefuse) << name;
         ASSERT_EQ(answerer.Shown().size(), 1u) << name;
-        const tavlo::test::ShownMessage& shown = answerer.First();
+        const platform::messages::ShownMessage& shown = answerer.First();
         EXPECT_EQ(shown.title, "Sertifika Uyarısı");
-        EXPECT_EQ(shown.icon, int(platform::ui::MessageIcon::Exclamation));
+        EXPECT_EQ(shown.icon, platform::messages::MessageIcon::Exclamation);
         EXPECT_EQ(shown.buttons, std::vector<std::string>{"&Tamam"});
         const std::string head = file + " uygulamasının dijital sertifikası bulunamadı.\nLütfen sistem güvenliğinizi "
                                         "kontrol edip uygulamayı tekrar yükleyiniz.\n\n";
@@ -60,7 +61,7 @@ TEST_F(CheckSignatureTest, UnverifiedProgramIsRefusedWithTheWarning) {
 }
 
 TEST_F(CheckSignatureTest, UnsignedProgramNamesTheLibraryText) {
-    ModalAnswerer answerer;
+    NextAnswers answerer;
     const std::string file = SignedFiles().File("unsigned.exe").string();
     EXPECT_EQ(Check(file), platform::ui::kLevelRefuse);
     ASSERT_EQ(answerer.Shown().size(), 1u);
@@ -70,7 +71,7 @@ TEST_F(CheckSignatureTest, UnsignedProgramNamesTheLibraryText) {
 // A file that cannot be opened does not verify: the warning names the reason.
 TEST_F(CheckSignatureTest, AProgramThatCannotBeOpenedIsRefusedWithTheWarning) {
     const std::string missing = (Root() / "yok.exe").string();
-    ModalAnswerer answerer;
+    NextAnswers answerer;
     EXPECT_EQ(Check(missing), platform::ui::kLevelRefuse);
     ASSERT_EQ(answerer.Shown().size(), 1u);
     EXPECT_EQ(answerer.First().title, "Sertifika Uyarısı");
@@ -82,7 +83,7 @@ TEST_F(CheckSignatureTest, AProgramThatCannotBeOpenedIsRefusedWithTheWarning) {
 // With the parameter set nothing is checked: not even a missing file gets a message.
 TEST_F(CheckSignatureTest, ParameterSwitchesTheCheckOff) {
     SetParameter("DijitalSertifika", "X");
-    ModalAnswerer answerer;
+    NextAnswers answerer;
     for (const char* name : {"unsigned.exe", "other-root.exe"}) {
         EXPECT_EQ(Check(SignedFiles().File(name).string()), platform::ui::kLevelGoOn) << name;
     }
@@ -94,25 +95,27 @@ TEST_F(CheckSignatureTest, ParameterSwitchesTheCheckOff) {
 
 namespace {
 
-// Closes the next message box the way a user closes it without choosing: with Escape.
+// Closes the next message box the way a user closes it without choosing: with Escape, on the first event of
+// the box's own loop.
 class EscapeNextBox : public QObject {
 public:
-    EscapeNextBox() {
-        connect(&timer_, &QTimer::timeout, this, [this] {
-            for (QWidget* widget : QApplication::topLevelWidgets()) {
-                if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible()) {
-                    text_ = box->text().toStdString();
-                    QTest::keyClick(box, Qt::Key_Escape);
-                    timer_.stop();
-                }
-            }
-        });
-        timer_.start(10);
-    }
+    EscapeNextBox() { qApp->installEventFilter(this); }
+    ~EscapeNextBox() override { qApp->removeEventFilter(this); }
+    EscapeNextBox(const EscapeNextBox&) = delete;
+    EscapeNextBox& operator=(const EscapeNextBox&) = delete;
     const std::string& Text() const { return text_; }
 
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        auto* box = qobject_cast<QMessageBox*>(object);
+        if (box != nullptr && event->type() == QEvent::Show && text_.empty()) {
+            text_ = box->text().toStdString();
+            QTimer::singleShot(0, box, [box] { QTest::keyClick(box, Qt::Key_Escape); });
+        }
+        return false;
+    }
+
 private:
-    QTimer timer_;
     std::string text_;
 };
 
@@ -121,16 +124,16 @@ TEST(UnreadableSigningDetailsTest, OnlyYesStartsTheProgram) {
     const std::string expected = "C:/P/Zemlor2021.exe uygulamasının dijital sertifikası var ancak detayları kontrol "
                                  "edilemedi.\nDevam etmek ister misiniz?\n\nThe signer cannot be read\r\n";
     struct Case {
-        const char* answer;
+        Answer answer;
         bool starts;
     };
-    for (const Case& c : {Case{"&Evet", true}, Case{"&Hayır", false}}) {
-        ModalAnswerer answerer({c.answer});
+    for (const Case& c : {Case{Answer::Yes, true}, Case{Answer::No, false}}) {
+        NextAnswers answerer({c.answer});
         EXPECT_EQ(ConfirmUnreadableSigningDetails("C:/P/Zemlor2021.exe", "The signer cannot be read\r\n"), c.starts)
-            << c.answer;
+            << int(c.answer);
         ASSERT_EQ(answerer.Shown().size(), 1u);
         EXPECT_EQ(answerer.First().title, "Sertifika Uyarısı");
-        EXPECT_EQ(answerer.First().icon, int(platform::ui::MessageIcon::Question));
+        EXPECT_EQ(answerer.First().icon, platform::messages::MessageIcon::Question);
         EXPECT_EQ(answerer.First().buttons, (std::vector<std::string>{"&Evet", "&Hayır"}));
         EXPECT_EQ(answerer.First().text, expected);
     }

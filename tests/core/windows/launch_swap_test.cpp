@@ -5,10 +5,10 @@
 
 #include "core/data/globals.h"
 #include "core/windows/module_launch.h"
+#include "platform/messages/next_answers.h"
 #include "platform/signature/signature.h"
 #include "program_folder.h"
 #include "support/signature_fixtures.h"
-#include "support/ui_modal_answerer.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -27,7 +27,8 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
-using tavlo::test::ModalAnswerer;
+using platform::messages::Answer;
+using platform::messages::NextAnswers;
 using tavlo::test::SignedFiles;
 
 constexpr const char* kNotVerified = " uygulamasının dijital sertifikası bulunamadı.";
@@ -54,7 +55,7 @@ protected:
     static void Launch() { LaunchModule({"ABC", "LOPREN", "2024"}); }
 };
 
-bool ShowsSignedStarted(const tavlo::test::ShownMessage& shown) {
+bool ShowsSignedStarted(const platform::messages::ShownMessage& shown) {
     return shown.title == kStartFailed && shown.text == kSignedStarted;
 }
 
@@ -79,10 +80,10 @@ TEST_F(LaunchSwapTest, ARenameLoopNeverGetsTheUnsignedProgramStarted) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     int launches = 0, refused = 0, signedStarts = 0;
     for (; launches < kLaunches && std::chrono::steady_clock::now() < deadline; ++launches) {
-        ModalAnswerer answerer;
+        NextAnswers answerer;
         Launch();
         ASSERT_EQ(answerer.Shown().size(), 1u) << "launch " << launches;
-        const tavlo::test::ShownMessage& shown = answerer.First();
+        const platform::messages::ShownMessage& shown = answerer.First();
         refused += shown.text.find(kNotVerified) != std::string::npos ? 1 : 0;
         signedStarts += ShowsSignedStarted(shown) ? 1 : 0;
     }
@@ -122,7 +123,7 @@ TEST_F(LaunchSwapTest, ARenameRightAfterTheCheckReadTheFileStartsTheCheckedFile)
         ::close(pipe);
     });
     // Yes to the question that a check reading the swapped file by its name would ask.
-    ModalAnswerer answerer({"&Evet", ""});
+    NextAnswers answerer({Answer::Yes, std::nullopt});
     Launch();
     intruder.join();
     ASSERT_TRUE(swapped);
@@ -178,7 +179,7 @@ TEST_F(LaunchSwapTest, AWriteIntoTheModuleRightAfterTheCheckReadItStartsTheCheck
             EXPECT_EQ(::write(pipe, pem.data(), pem.size()), static_cast<ssize_t>(pem.size()));
             ::close(pipe);
         });
-        ModalAnswerer answerer({"&Evet", ""});
+        NextAnswers answerer({Answer::Yes, std::nullopt});
         Launch();
         intruder.join();
         written += wrote ? 1 : 0;
@@ -214,7 +215,7 @@ TEST_F(LaunchSwapTest, AModuleOtherUsersMayWriteIsRefusedWithTheReason) {
             // The signed bytes again, written by the other user: the permissions let the attack through.
             ASSERT_TRUE(OverwriteInPlace(module, SignedFiles().File("valid.exe"), "65534"));
         }
-        ModalAnswerer answerer;
+        NextAnswers answerer;
         Launch();
         ASSERT_EQ(answerer.Shown().size(), 1u);
         EXPECT_EQ(answerer.First().text, module.string() + kNotVerified +
@@ -248,7 +249,7 @@ TEST_F(LaunchSwapTest, AModuleUnderALongPathIsCheckedByItsWholePath) {
             fs::copy_file(TAVLO_STAND_IN, folder / "Lopren10.exe", fs::copy_options::overwrite_existing);
         else
             InstallSigned(folder / "Lopren10.exe");
-        ModalAnswerer answerer;
+        NextAnswers answerer;
         Launch();
         ASSERT_EQ(answerer.Shown().size(), 1u);
         if (c.unsignedModule)

@@ -3,11 +3,12 @@
 
 #include "core/windows/main_window.h"
 #include "core/windows/shell_open.h"
+#include "platform/messages/message.h"
+#include "platform/messages/next_answers.h"
 #include "platform/os/command_line.h"
 #include "platform/os/paths.h"
 #include "platform/ui/browse_list.h"
 #include "platform/ui/keys.h"
-#include "platform/ui/message_box.h"
 #include "program_folder.h"
 #include "support/ui_modal_answerer.h"
 #include "support/ui_window_script.h"
@@ -20,8 +21,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using platform::messages::NextAnswers;
 using platform::ui::BrowseList;
-using tavlo::test::ModalAnswerer;
 
 class MainWindowRowsTest : public ProgramFolderTest {
 protected:
@@ -122,10 +123,11 @@ TEST_F(MainWindowRowsTest, YearListPopupEntryPressesTheButton) {
     const fs::path started = InstallStandIn("VKzGarvane.exe");
     MainWindow window(Root().string() + platform::os::kSeparator);
     tavlo::test::PopupAnswerer popup({"&Tamam"});
-    tavlo::test::RunWindowScript(window, {[&] {
-                        window.Post(platform::ui::Event{
-                            platform::ui::EventKind::AlertKey, "?LIST:3", platform::ui::MouseRight, {}, 0});
-                    }});
+    tavlo::test::RunWindowScript(
+        window, {[&] {
+            window.Post(
+                platform::ui::Event{platform::ui::EventKind::AlertKey, "?LIST:3", platform::ui::MouseRight, {}, 0});
+        }});
     EXPECT_TRUE(popup.Answered());
     const auto records = StandInRecords(1);
     ASSERT_EQ(records.size(), 1u);
@@ -134,10 +136,10 @@ TEST_F(MainWindowRowsTest, YearListPopupEntryPressesTheButton) {
 
 TEST_F(MainWindowRowsTest, ModuleThatCannotStartIsReported) {
     MainWindow window(Root().string() + platform::os::kSeparator);
-    ModalAnswerer answerer;
+    NextAnswers answerer;
     tavlo::test::RunWindowScript(window, {[&] { window.PressButton("?BUTTON:OK"); }});
     ASSERT_EQ(answerer.Shown().size(), 1u);
-    EXPECT_EQ(answerer.First().icon, int(platform::ui::MessageIcon::Exclamation));
+    EXPECT_EQ(answerer.First().icon, platform::messages::MessageIcon::Exclamation);
     EXPECT_EQ(answerer.First().text, "VKzGarvane.exe başlatılamadı.\n\nProgram dosyası bulunamadı.");
     EXPECT_TRUE(NoStandInRan());
 }
@@ -156,16 +158,16 @@ TEST_F(MainWindowRowsTest, CtrlDoubleClickOnAVanishedFolderReportsTheShellError)
         SCOPED_TRACE(c.list);
         MakeFolders({"ABC/GARVANE/2012"});
         MainWindow window(Root().string() + platform::os::kSeparator);
-        ModalAnswerer answerer;
+        NextAnswers answerer;
         tavlo::test::RunWindowScript(window, {[&] {
-                            fs::remove_all(Root() / c.removed);
-                            DoubleClickRow(window, c.list, 0, Qt::ControlModifier);
-                        }});
+                                         fs::remove_all(Root() / c.removed);
+                                         DoubleClickRow(window, c.list, 0, Qt::ControlModifier);
+                                     }});
         ASSERT_EQ(answerer.Shown().size(), 1u);
         const std::string folder = (Root() / c.folder).string() + platform::os::kSeparator;
         EXPECT_EQ(answerer.First().text, c.error + std::string("\r\n") + folder);
         EXPECT_EQ(answerer.First().title, "");
-        EXPECT_EQ(answerer.First().icon, int(platform::ui::MessageIcon::None));
+        EXPECT_EQ(answerer.First().icon, platform::messages::MessageIcon::None);
     }
 }
 

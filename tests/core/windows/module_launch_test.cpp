@@ -1,8 +1,8 @@
 #include "core/data/globals.h"
 #include "core/windows/module_launch.h"
-#include "platform/ui/message_box.h"
+#include "platform/messages/message.h"
+#include "platform/messages/next_answers.h"
 #include "program_folder.h"
-#include "support/ui_modal_answerer.h"
 
 #include <filesystem>
 #include <fstream>
@@ -119,7 +119,7 @@ TEST_F(LaunchTest, EmptyProgramFolderTakesTheCurrentFolder) {
 TEST_F(LaunchTest, UnsignedModuleOfTheCurrentBandDoesNotStart) {
     MakeFolders({"ABC/LOPREN/2024"});
     const fs::path program = InstallStandIn("Lopren10.exe");
-    tavlo::test::ModalAnswerer answerer;
+    platform::messages::NextAnswers answerer;
     LaunchModule({"ABC", "LOPREN", "2024"});
     ASSERT_EQ(answerer.Shown().size(), 1u);
     EXPECT_EQ(answerer.First().title, "Sertifika Uyarısı");
@@ -141,11 +141,11 @@ TEST_F(LaunchTest, ModuleThatCannotStartIsReported) {
             std::ofstream(Root() / "Suvani.exe") << "not a program\n";
             fs::permissions(Root() / "Suvani.exe", fs::perms::owner_read | fs::perms::owner_write);
         }
-        tavlo::test::ModalAnswerer answerer;
+        platform::messages::NextAnswers answerer;
         LaunchModule({"ABC", "SUVANI", "2003"});
         ASSERT_EQ(answerer.Shown().size(), 1u);
         EXPECT_EQ(answerer.First().title, "Program Başlatılamadı");
-        EXPECT_EQ(answerer.First().icon, int(platform::ui::MessageIcon::Exclamation));
+        EXPECT_EQ(answerer.First().icon, platform::messages::MessageIcon::Exclamation);
         const std::string head = "Suvani.exe başlatılamadı.\n\n";
         ASSERT_GT(answerer.First().text.size(), head.size()) << "the reason is missing";
         EXPECT_EQ(answerer.First().text.substr(0, head.size()), head);

@@ -3,11 +3,12 @@
 
 #include "core/data/globals.h"
 #include "core/windows/main_window.h"
+#include "platform/messages/message.h"
+#include "platform/messages/next_answers.h"
 #include "platform/os/command_line.h"
 #include "platform/os/paths.h"
 #include "platform/settings/deployment.h"
 #include "platform/ui/browse_list.h"
-#include "platform/ui/message_box.h"
 #include "program_folder.h"
 #include "support/ui_modal_answerer.h"
 #include "support/ui_window_actions.h"
@@ -17,7 +18,8 @@
 
 namespace {
 
-using tavlo::test::ModalAnswerer;
+using platform::messages::Answer;
+using platform::messages::NextAnswers;
 using tavlo::test::PopupAnswerer;
 using tavlo::test::WindowActions;
 
@@ -35,24 +37,24 @@ protected:
                        std::vector<CustomCommand>* commands = nullptr, std::vector<std::string>* years = nullptr) {
         MainWindow window(Root().string() + platform::os::kSeparator);
         auto answerer = std::make_unique<PopupAnswerer>(path);
-        tavlo::test::RunWindowScript(window, {
-                                    [&] { window.PressButton("?BUTTON:ISLEMLER"); },
-                                    [&] {
-                                        EXPECT_TRUE(answerer->Answered() || path.empty());
-                                        if (topCaptions != nullptr) {
-                                            *topCaptions = answerer->TopCaptions();
-                                        }
-                                        if (commands != nullptr) {
-                                            *commands = window.CustomCommands();
-                                        }
-                                        if (years != nullptr) {
-                                            for (const auto& row :
-                                                 window.ControlAs<platform::ui::BrowseList>("?LIST:3")->Rows()) {
-                                                years->push_back(row.cells.at(0));
-                                            }
-                                        }
-                                    },
-                                });
+        tavlo::test::RunWindowScript(
+            window, {
+                        [&] { window.PressButton("?BUTTON:ISLEMLER"); },
+                        [&] {
+                            EXPECT_TRUE(answerer->Answered() || path.empty());
+                            if (topCaptions != nullptr) {
+                                *topCaptions = answerer->TopCaptions();
+                            }
+                            if (commands != nullptr) {
+                                *commands = window.CustomCommands();
+                            }
+                            if (years != nullptr) {
+                                for (const auto& row : window.ControlAs<platform::ui::BrowseList>("?LIST:3")->Rows()) {
+                                    years->push_back(row.cells.at(0));
+                                }
+                            }
+                        },
+                    });
     }
 };
 
@@ -107,7 +109,7 @@ TEST_F(OperationsPopupWindowTest, ChosenCustomCommandStarts) {
 // Entry 1 opens the updater: in debug mode it asks first, and No keeps it from connecting.
 TEST_F(OperationsPopupWindowTest, FirstEntryOpensTheUpdater) {
     platform::os::SetCommandLine("tavlo /DEBUG /neterrors");
-    ModalAnswerer answerer({"&Hayır"});
+    NextAnswers answerer({Answer::No});
     ChooseInPopup({"Güncelleme Kontrolü"});
     ASSERT_EQ(answerer.Shown().size(), 1u);
     EXPECT_EQ(answerer.First().title, "Orvak Güncelleme");
@@ -117,10 +119,10 @@ TEST_F(OperationsPopupWindowTest, FirstEntryOpensTheUpdater) {
 
 TEST_F(OperationsPopupWindowTest, CustomCommandThatCannotStartIsReported) {
     SetParameter("OzelMenu1", "Kayıp|kayip-program-yok --x");
-    ModalAnswerer answerer;
+    NextAnswers answerer;
     ChooseInPopup({"Diğer İşlemler", "Kayıp"});
     ASSERT_EQ(answerer.Shown().size(), 1u);
-    EXPECT_EQ(answerer.First().icon, int(platform::ui::MessageIcon::Exclamation));
+    EXPECT_EQ(answerer.First().icon, platform::messages::MessageIcon::Exclamation);
     EXPECT_EQ(answerer.First().text.rfind("kayip-program-yok --x başlatılamadı.", 0), 0u) << answerer.First().text;
 }
 
@@ -130,7 +132,7 @@ TEST_F(OperationsPopupWindowTest, DevirWarnsThenTransfersTheRowAndTheListsFollow
     MakeFolders({"ABC/FENTAL/2024"});
     tavlo::test::WriteText(Root() / "ABC/FENTAL/2024/Bordro.Kvt", "veri");
     InstallStandIn("Zemlor2025.exe");
-    ModalAnswerer answerer;
+    NextAnswers answerer;
     std::string heading;
     WindowActions transfer("Yıl Sonu İşlemleri", {[&](QWidget& window) {
                                heading = tavlo::test::TextOf(window, "?STRING4");
@@ -142,7 +144,7 @@ TEST_F(OperationsPopupWindowTest, DevirWarnsThenTransfersTheRowAndTheListsFollow
     ASSERT_EQ(answerer.Shown().size(), 1u);
     EXPECT_EQ(answerer.First().title, "Yıl Sonu İşlemleri");
     EXPECT_EQ(answerer.First().text, "Bu işlem öncesinde tüm kullanıcıların programdan çıktığına emin olunuz.");
-    EXPECT_EQ(answerer.First().icon, int(platform::ui::MessageIcon::Tick));
+    EXPECT_EQ(answerer.First().icon, platform::messages::MessageIcon::Tick);
     EXPECT_EQ(answerer.First().buttons.size(), 1u);
     EXPECT_EQ(heading, "FENTAL Paket Programı Yıl Sonu İşlemleri");
     const auto records = StandInRecords(1);
@@ -168,7 +170,7 @@ TEST_F(OperationsPopupWindowTest, UpgradeGetsTheYearFolderAndTheOwnerNameOfTheRo
         const std::string file = (Root() / row / "A.DAT").string();
         tavlo::test::WriteText(file, "a");
         Glo.BUTIL_Path = (Root() / "araclar").string();
-        ModalAnswerer answerer({"&Evet"});
+        NextAnswers answerer({Answer::Yes});
         WindowActions upgrade("Veritabanı Güvenliği Yükseltme",
                               {[](QWidget& window) { tavlo::test::ClickControl(window, "?OK"); }});
         ChooseInPopup({"Veritabanı Yükselt"});

@@ -2,9 +2,7 @@
 
 #include "core/data/file_managers.h"
 #include "platform/clock/clock.h"
-#include "platform/messages/presenter.h"
 #include "platform/settings/deployment.h"
-#include "platform/ui/message_box.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -16,13 +14,10 @@
 void ParameterWindowsTest::SetUp() {
     ProgramFolderTest::SetUp();
     platform::settings::Deployment().accessCodePolynomial = "0x1021";
-    // The file layer's messages show as message boxes, as in the program.
-    platform::messages::InstallPresenter(&platform::ui::PresentMessage);
 }
 
 void ParameterWindowsTest::TearDown() {
     platform::settings::Deployment().accessCodePolynomial.clear();
-    platform::messages::InstallPresenter({});
     ProgramFolderTest::TearDown();
 }
 

@@ -38,7 +38,7 @@ TEST(ErrorManagerTest, NoticeGoesOnAndFatalEndsWithStatusOne) {
     ASSERT_EQ(errors.messages.size(), 2u);
     EXPECT_EQ(errors.messages[0].icon, MessageIcon::Exclamation);
     EXPECT_EQ(errors.messages[1].text, "Bitti  Press OK to end this application");
-    EXPECT_EQ(errors.messages[1].buttons, std::vector<Button>{Button::Ok});
+    EXPECT_EQ(errors.messages[1].buttons, std::vector<Answer>{Answer::Ok});
     EXPECT_EQ(errors.endings, std::vector<int>{1});
 }
 

@@ -114,7 +114,7 @@ TEST_P(BadFileTest, OpenFailsWithTheAccessErrorAndLeavesTheFileAsItWas) {
     EXPECT_EQ(message.title, "Tablo Erişim Hatası");
     EXPECT_EQ(message.text, "(" + path + ") tablosu açılamadı.  Hata: " + file.ErrorText() + "." + kSuffix);
     EXPECT_FALSE(file.ErrorText().empty());
-    EXPECT_EQ(message.buttons, std::vector<platform::store::Button>{platform::store::Button::Ok});
+    EXPECT_EQ(message.buttons, std::vector<platform::store::Answer>{platform::store::Answer::Ok});
     EXPECT_EQ(errors.endings, std::vector<int>{1});
     EXPECT_TRUE(tavlo::test::ReadText(path) == before) << "the file must stay byte for byte as it was";
     EXPECT_EQ(FolderNames(), namesBefore);

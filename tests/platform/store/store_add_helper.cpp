@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     errors.SetPresenter([&](const platform::store::Message& message) {
         std::fprintf(stderr, "%s: %s\n", message.title.c_str(), message.text.c_str());
         ++shown;
-        return platform::store::Button::Ok;
+        return platform::store::Answer::Ok;
     });
     errors.SetTerminator([](int) { std::_Exit(2); });
     while (!std::filesystem::exists(argv[4])) {

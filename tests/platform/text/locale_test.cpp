@@ -166,17 +166,13 @@ TEST_F(TurkishLocale, AsciiCharactersOutsideTheLettersKeepTheirCodeOrder) {
 }
 
 TEST_F(TurkishLocale, LabelsTheStandardButtons) {
-    const struct {
-        Button button;
-        const char* caption;
-    } cases[] = {
-        {Button::Ok, "&Tamam"},      {Button::Yes, "&Evet"},       {Button::No, "&Hayır"},
-        {Button::Abort, "&Durdur"},  {Button::Retry, "D&evam Et"}, {Button::Ignore, "&Yeniden Dene"},
-        {Button::Cancel, "&Vazgeç"}, {Button::Help, "Y&ardım"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(ButtonCaption(c.button), c.caption);
+    const std::vector<std::string> captions = {"&Tamam",    "&Evet",         "&Hayır",  "&Durdur",
+                                               "D&evam Et", "&Yeniden Dene", "&Vazgeç", "Y&ardım"};
+    ASSERT_EQ(captions.size(), kStandardButtons);
+    for (std::size_t i = 0; i < captions.size(); ++i) {
+        EXPECT_EQ(StandardButtonCaption(i), captions[i]) << i;
     }
+    EXPECT_EQ(StandardButtonCaption(kStandardButtons), "") << "past the last button";
 }
 
 TEST(Locale, AnotherCollationTextReordersTheListedCharacters) {

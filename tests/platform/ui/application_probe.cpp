@@ -5,8 +5,8 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "platform/messages/message.h"
 #include "platform/store/error_manager.h"
-#include "platform/text/locale.h"
 #include "platform/ui/application.h"
 
 int main(int argc, char** argv) {
@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     }
     platform::ui::Application application(argc, argv);
     std::printf("icon=%d\n", QApplication::windowIcon().isNull() ? 0 : 1);
-    std::printf("ok=%s\n", platform::text::ButtonCaption(platform::text::Button::Ok).c_str());
+    std::printf("ok=%s\n", platform::messages::Caption(platform::messages::Answer::Ok).c_str());
     std::fflush(stdout);
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, &answer, [] {

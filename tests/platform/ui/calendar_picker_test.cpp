@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/clock/clock.h"
-#include "platform/text/locale.h"
+#include "platform/messages/message.h"
 #include "platform/ui/calendar_picker.h"
 
 namespace ui_test {
@@ -54,7 +54,7 @@ TEST(CalendarPicker, TakesTheChosenDayAndKeepsTheOldOneOnCancel) {
         int selectOnClose;
         int response;
     };
-    const std::string cancel = platform::text::ButtonCaption(platform::text::Button::Cancel);
+    const std::string cancel = platform::messages::Caption(platform::messages::Answer::Cancel);
     const Case cases[] = {
         {"&Tamam", 0, 1},
         {cancel.c_str(), 1, 2},

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string_view>
 
+#include "platform/messages/presenter.h"
 #include "platform/ui/application.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/popup.h"
@@ -76,9 +77,9 @@ void WaitForTheUser(bool popup) {
         std::printf("chosen=%d\n", ShowPopup({PopupItem("Güncelleme Kontrolü"), PopupItem("Devir")}));
         return;
     }
-    const Button answer =
-        ShowMessage("Devam etmek ister misiniz?", "Soru", MessageIcon::Question, MessageButtons::YesNo);
-    std::printf("answer=%s\n", answer == platform::text::Button::Yes ? "yes" : "no");
+    const Answer answer =
+        platform::messages::Show("Devam etmek ister misiniz?", "Soru", MessageIcon::Question, MessageButtons::YesNo);
+    std::printf("answer=%s\n", answer == Answer::Yes ? "yes" : "no");
 }
 
 } // namespace
