@@ -1,5 +1,5 @@
 #include "app/program_main.h"
-#include "core/windows/main_procedure.h"
+#include "console/main/main_procedure.h"
 #include "platform/os/command_line.h"
 #include "platform/store/owner_key.h"
 #include "platform/ui/application.h"

@@ -2,7 +2,7 @@
 // first paint, on the demo tree and on a tree of 40,000 year folders; and one page load of the year list
 // over small and large registers, which must not grow with the register.
 
-#include "core/windows/main_window.h"
+#include "console/main/main_window.h"
 #include "main_window_start.h"
 #include "platform/os/process.h"
 

@@ -2,7 +2,7 @@
 // writing the monotonic clock's reading at that paint (nanoseconds) and the number of firms it showed to the
 // file given as the second argument. The benchmark that starts it takes the time from before the start to that reading.
 
-#include "core/windows/main_window.h"
+#include "console/main/main_window.h"
 #include "main_window_start.h"
 #include "platform/ui/browse_list.h"
 #include "platform/ui/font_configuration.h"

@@ -16,7 +16,7 @@
 #include <random>
 #include <string>
 
-#include "platform/net/ftp_client.h"
+#include "platform/net/net_ftp_client.h"
 #include "platform/ui/long_work.h"
 
 namespace {

@@ -3,9 +3,9 @@
 // page by the pointer: a click on the thumb's trough at the screen position a user clicks. None may grow with
 // the number of records.
 
+#include "console/parameters/parameters_window.h"
 #include "core/data/file_managers.h"
 #include "core/data/globals.h"
-#include "core/windows/parameters_window.h"
 #include "core_data_bench_folder.h"
 #include "data_bench_run.h"
 #include "platform/os/paths.h"

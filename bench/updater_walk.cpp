@@ -6,13 +6,13 @@
 #include "core/data/globals.h"
 #include "core_data_bench_folder.h"
 #include "data_bench_run.h"
-#include "platform/net/ftp_client.h"
+#include "platform/net/net_ftp_client.h"
 #include "platform/os/paths.h"
 #include "platform/settings/deployment.h"
 #include "platform/text/locale.h"
 #include "platform/ui/window_controller.h"
 #include "updater/update_walk.h"
-#include "updater/updater_layout.h"
+#include "updater/updater_window_spec.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

@@ -1,4 +1,4 @@
-#include "maintenance/butil_search.h"
+#include "maintenance/find_butil.h"
 
 #include "core/data/globals.h"
 #include "platform/os/directory.h"

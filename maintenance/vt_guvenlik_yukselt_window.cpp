@@ -1,7 +1,7 @@
-#include "maintenance/security_upgrade_window.h"
+#include "maintenance/vt_guvenlik_yukselt_window.h"
 
 #include "core/data/globals.h"
-#include "maintenance/butil_search.h"
+#include "maintenance/find_butil.h"
 #include "maintenance/run_and_wait.h"
 #include "maintenance/security_upgrade.h"
 #include "platform/messages/presenter.h"

@@ -1,4 +1,4 @@
-#include "maintenance/year_end_window.h"
+#include "maintenance/yil_sonu_window.h"
 
 #include "core/data/file_managers.h"
 #include "core/data/globals.h"

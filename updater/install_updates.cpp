@@ -10,7 +10,7 @@
 #include "updater/install_exclusions.h"
 #include "updater/install_file.h"
 #include "updater/update_log.h"
-#include "updater/updater_layout.h"
+#include "updater/updater_window_spec.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "core/data/file_managers.h"
 #include "core/data/globals.h"
-#include "platform/net/ftp_client.h"
+#include "platform/net/net_ftp_client.h"
 #include "platform/os/file_utility.h"
 #include "platform/os/paths.h"
 #include "platform/text/chars.h"
@@ -11,7 +11,7 @@
 #include "updater/install_exclusions.h"
 #include "updater/install_updates.h"
 #include "updater/update_log.h"
-#include "updater/updater_layout.h"
+#include "updater/updater_window_spec.h"
 
 #include <QProgressBar>
 #include <algorithm>

@@ -15,8 +15,8 @@
 #include "platform/ui/window_placement.h"
 #include "updater/install_updates.h"
 #include "updater/update_log.h"
-#include "updater/updater_layout.h"
 #include "updater/updater_leftovers.h"
+#include "updater/updater_window_spec.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/zoom/control_zoom.h"
-#include "platform/net/ftp_client.h"
+#include "core/zoom/control_zoom_class.h"
+#include "platform/net/net_ftp_client.h"
 #include "platform/ui/long_work.h"
 #include "platform/ui/window_controller.h"
 #include "updater/update_walk.h"

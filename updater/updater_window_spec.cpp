@@ -1,4 +1,4 @@
-#include "updater/updater_layout.h"
+#include "updater/updater_window_spec.h"
 
 #include "platform/ui/window_controller.h"
 

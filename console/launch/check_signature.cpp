@@ -1,4 +1,4 @@
-#include "core/windows/check_signature.h"
+#include "console/launch/check_signature.h"
 
 #include "core/data/get_parameter.h"
 #include "core/data/parameter_names.h"

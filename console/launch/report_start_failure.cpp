@@ -1,4 +1,4 @@
-#include "core/windows/start_failure.h"
+#include "console/launch/report_start_failure.h"
 
 #include "platform/messages/presenter.h"
 

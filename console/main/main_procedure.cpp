@@ -1,7 +1,7 @@
-#include "core/windows/main_procedure.h"
+#include "console/main/main_procedure.h"
 
+#include "console/main/main_window.h"
 #include "core/data/globals.h"
-#include "core/windows/main_window.h"
 #include "platform/os/paths.h"
 
 #include <memory>

@@ -1,9 +1,9 @@
-#include "core/windows/main_window.h"
+#include "console/main/main_window.h"
 
+#include "console/main/main_window_names.h"
 #include "core/data/busy_cursor.h"
 #include "core/data/file_managers.h"
 #include "core/data/globals.h"
-#include "core/windows/main_window_names.h"
 #include "platform/os/command_line.h"
 #include "platform/os/paths.h"
 #include "platform/settings/deployment.h"

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "core/windows/custom_commands.h"
-#include "core/windows/main_lists.h"
-#include "core/zoom/list_zoom.h"
+#include "console/main/striped_browse.h"
+#include "console/popup/custom_commands.h"
+#include "core/zoom/list_zoom_class.h"
+#include "platform/browse/step_text_locator.h"
+#include "platform/browse/toolbar_manager.h"
 #include "platform/ui/column_auto_sizer.h"
 #include "platform/ui/email_link.h"
 #include "platform/ui/popup_manager.h"
-#include "platform/ui/resizer.h"
-#include "platform/browse/step_text_locator.h"
-#include "platform/browse/toolbar_manager.h"
 #include "platform/ui/window_controller.h"
 #include "platform/ui/window_helper.h"
+#include "platform/ui/window_resizer.h"
 
 #include <array>
 #include <string>

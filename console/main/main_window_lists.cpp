@@ -1,9 +1,9 @@
 // The main window's three lists: their controllers, orders, ranges, locators, styles and zoom levels.
 
+#include "console/main/main_window.h"
+#include "console/main/main_window_names.h"
 #include "core/data/file_managers.h"
-#include "core/windows/main_window.h"
-#include "core/windows/main_window_names.h"
-#include "core/windows/zoom_settings.h"
+#include "core/zoom/zoom_steps.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "core/windows/shell_open.h"
+#include "console/main/shell_open.h"
 
 #include "platform/messages/presenter.h"
-#include "platform/os/shell_open.h"
+#include "platform/os/shell_execute_open.h"
 #include "platform/text/chars.h"
 
 #include <array>

@@ -1,4 +1,4 @@
-#include "core/windows/main_lists.h"
+#include "console/main/striped_browse.h"
 
 #include "platform/ui/colour.h"
 

@@ -1,4 +1,4 @@
-#include "core/windows/day_access_code.h"
+#include "console/parameters/day_access_code.h"
 
 #include "platform/settings/deployment.h"
 #include "platform/text/chars.h"

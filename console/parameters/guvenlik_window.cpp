@@ -1,7 +1,7 @@
-#include "core/windows/guvenlik_window.h"
+#include "console/parameters/guvenlik_window.h"
 
+#include "console/parameters/day_access_code.h"
 #include "core/data/globals.h"
-#include "core/windows/day_access_code.h"
 #include "platform/clock/clock.h"
 #include "platform/settings/ini_manager.h"
 #include "platform/store/error_manager.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/ui/resizer.h"
 #include "platform/browse/toolbar_manager.h"
 #include "platform/ui/window_controller.h"
+#include "platform/ui/window_resizer.h"
 
 #include <cstdint>
 #include <string>

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "core/zoom/list_zoom.h"
+#include "core/zoom/list_zoom_class.h"
 #include "platform/browse/browse_manager.h"
-#include "platform/ui/column_auto_sizer.h"
-#include "platform/ui/resizer.h"
 #include "platform/browse/sort_header.h"
 #include "platform/browse/step_text_locator.h"
 #include "platform/browse/toolbar_manager.h"
+#include "platform/ui/column_auto_sizer.h"
 #include "platform/ui/window_controller.h"
+#include "platform/ui/window_resizer.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "core/windows/short_date.h"
+#include "console/parameters/short_date.h"
 
 #include "platform/clock/clock.h"
 

@@ -1,9 +1,9 @@
-#include "core/windows/update_parametreler_window.h"
+#include "console/parameters/update_parametreler_window.h"
 
+#include "console/parameters/short_date.h"
 #include "core/data/file_managers.h"
 #include "core/data/globals.h"
-#include "core/windows/short_date.h"
-#include "core/windows/zoom_settings.h"
+#include "core/zoom/zoom_steps.h"
 #include "platform/clock/clock.h"
 #include "platform/settings/ini_manager.h"
 #include "platform/store/error_manager.h"

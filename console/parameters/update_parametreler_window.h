@@ -1,12 +1,12 @@
 #pragma once
 
-#include "core/zoom/control_zoom.h"
+#include "core/zoom/control_zoom_class.h"
 #include "platform/browse/browse_manager.h"
-#include "platform/ui/calendar_picker.h"
 #include "platform/browse/record_form.h"
-#include "platform/ui/resizer.h"
 #include "platform/browse/toolbar_manager.h"
+#include "platform/ui/calendar_picker.h"
 #include "platform/ui/window_controller.h"
+#include "platform/ui/window_resizer.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "core/windows/backup_entries.h"
+#include "console/popup/backup_entries.h"
 
 #include "maintenance/backups.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/windows/operations_popup.h"
+#include "console/popup/operations_popup.h"
 
 // The popup's three backup entries.
 bool IsBackupEntry(int chosen);

@@ -1,8 +1,8 @@
-#include "core/windows/custom_commands.h"
+#include "console/popup/custom_commands.h"
 
+#include "console/launch/report_start_failure.h"
 #include "core/data/get_parameter.h"
 #include "core/data/parameter_names.h"
-#include "core/windows/start_failure.h"
 #include "platform/os/process.h"
 #include "platform/text/chars.h"
 

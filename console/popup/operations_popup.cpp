@@ -1,4 +1,4 @@
-#include "core/windows/operations_popup.h"
+#include "console/popup/operations_popup.h"
 
 #include "core/data/globals.h"
 #include "platform/os/paths.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/windows/custom_commands.h"
+#include "console/popup/custom_commands.h"
 #include "platform/ui/popup.h"
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "core/zoom/control_zoom.h"
+#include "core/zoom/control_zoom_class.h"
 
 #include <QAbstractScrollArea>
 #include <QCoreApplication>

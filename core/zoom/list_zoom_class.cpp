@@ -1,4 +1,4 @@
-#include "core/zoom/list_zoom.h"
+#include "core/zoom/list_zoom_class.h"
 
 #include <QComboBox>
 #include <QHeaderView>

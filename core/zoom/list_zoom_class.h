@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/zoom/control_zoom.h"
+#include "core/zoom/control_zoom_class.h"
 
 // The zoom of a list: with the font it scales the row height, the widths of the columns that IncludeColumn
 // admits and the font sizes of the row styles, each by new size / old size, rounded half away from zero.

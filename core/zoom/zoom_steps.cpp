@@ -1,6 +1,6 @@
-#include "core/windows/zoom_settings.h"
+#include "core/zoom/zoom_steps.h"
 
-#include "core/zoom/control_zoom.h"
+#include "core/zoom/control_zoom_class.h"
 #include "platform/os/paths.h"
 #include "platform/settings/ini_file.h"
 #include "platform/text/number.h"

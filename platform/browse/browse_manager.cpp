@@ -1,5 +1,5 @@
 #include "platform/browse/browse_manager.h"
-#include "platform/browse/browse_impl.h"
+#include "platform/browse/browse_manager_state.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 #include <QCursor>
 #include <QMenu>
 
-#include "platform/browse/browse_impl.h"
 #include "platform/browse/browse_manager.h"
+#include "platform/browse/browse_manager_state.h"
 #include "platform/browse/record_texts.h"
 #include "platform/store/file_manager.h"
 #include "platform/ui/keys.h"

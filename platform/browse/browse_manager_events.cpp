@@ -1,11 +1,11 @@
 // How a list controller takes the events of its list: scrolling, typing for the locator, a new selection, a
 // changed size, and the window's SyncRecord and Refresh.
+#include "platform/browse/browse_manager.h"
+#include "platform/browse/browse_manager_state.h"
+#include "platform/browse/toolbar_manager.h"
 #include "platform/text/chars.h"
 #include "platform/text/locale.h"
-#include "platform/browse/browse_impl.h"
-#include "platform/browse/browse_manager.h"
 #include "platform/ui/qt_text.h"
-#include "platform/browse/toolbar_manager.h"
 
 namespace platform::ui {
 

@@ -1,8 +1,8 @@
 // Orders of a list given as text (a header sort's), and the fields behind its columns.
 #include <algorithm>
 
-#include "platform/browse/browse_impl.h"
 #include "platform/browse/browse_manager.h"
+#include "platform/browse/browse_manager_state.h"
 #include "platform/ui/qt_text.h"
 
 namespace platform::ui {

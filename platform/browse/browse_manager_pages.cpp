@@ -2,8 +2,8 @@
 // page, so its cost depends on the page, never on the number of rows in the file.
 #include <algorithm>
 
-#include "platform/browse/browse_impl.h"
 #include "platform/browse/browse_manager.h"
+#include "platform/browse/browse_manager_state.h"
 
 namespace platform::ui {
 

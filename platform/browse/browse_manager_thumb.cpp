@@ -2,8 +2,8 @@
 // user drags it. Both go by the order's step table, so neither counts the rows of the file.
 #include <cmath>
 
-#include "platform/browse/browse_impl.h"
 #include "platform/browse/browse_manager.h"
+#include "platform/browse/browse_manager_state.h"
 #include "platform/ui/qt_text.h"
 
 namespace platform::ui {

@@ -1,6 +1,6 @@
 #include "platform/browse/record_form.h"
 
-#include "platform/browse/browse_impl.h"
+#include "platform/browse/browse_manager_state.h"
 #include "platform/browse/record_texts.h"
 #include "platform/store/error_manager.h"
 #include "platform/store/file_manager.h"

@@ -1,7 +1,7 @@
 #include "platform/net/ftp_session.h"
 
 #include "platform/net/curl_library.h"
-#include "platform/net/ftp_client.h"
+#include "platform/net/net_ftp_client.h"
 
 #include <algorithm>
 #include <sys/socket.h>

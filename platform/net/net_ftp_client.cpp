@@ -1,4 +1,4 @@
-#include "platform/net/ftp_client.h"
+#include "platform/net/net_ftp_client.h"
 
 #include "platform/net/ftp_account.h"
 #include "platform/net/ftp_session.h"

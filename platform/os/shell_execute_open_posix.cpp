@@ -3,7 +3,7 @@
 // any application is registered for the item, because xdg-open itself reports that only after the fact, in
 // a child nobody waits for. What went wrong is answered with the numbers the system's messages know.
 
-#include "platform/os/shell_open.h"
+#include "platform/os/shell_execute_open.h"
 
 #include "platform/os/executable_lookup.h"
 #include "platform/os/paths.h"

@@ -3,7 +3,7 @@
 
 #include "platform/store/cursor.h"
 #include "platform/store/file_manager.h"
-#include "platform/store/open_state.h"
+#include "platform/store/open_file_state.h"
 #include "platform/store/store_open.h"
 
 namespace platform::store {

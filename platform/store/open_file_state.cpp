@@ -1,4 +1,4 @@
-#include "platform/store/open_state.h"
+#include "platform/store/open_file_state.h"
 
 namespace platform::store {
 

@@ -3,7 +3,7 @@
 // Internal to the store: what an open file manager holds.
 
 #include "platform/store/memory_tables.h"
-#include "platform/store/record_io.h"
+#include "platform/store/record_row.h"
 #include "platform/store/sqlite_db.h"
 
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "platform/store/record_io.h"
+#include "platform/store/record_row.h"
 
 #include "platform/text/chars.h"
 

@@ -3,7 +3,7 @@
 // Internal to the store: opening, creating and checking the two kinds of store, without any message. The
 // file manager turns these answers into the class library's notices and errors.
 
-#include "platform/store/open_state.h"
+#include "platform/store/open_file_state.h"
 #include "platform/store/schema.h"
 
 #include <string>

@@ -14,8 +14,8 @@
 #include "platform/ui/control_factory.h"
 #include "platform/ui/controller_window.h"
 #include "platform/ui/icons.h"
-#include "platform/ui/resizer.h"
 #include "platform/ui/session_end.h"
+#include "platform/ui/window_resizer.h"
 
 namespace platform::ui {
 

@@ -1,4 +1,4 @@
-#include "platform/ui/resizer.h"
+#include "platform/ui/window_resizer.h"
 
 #include <QWidget>
 #include <cmath>

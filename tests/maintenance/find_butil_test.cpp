@@ -2,7 +2,7 @@
 // on trees with folder links that lead back up, very deep trees and the kernel's own folders.
 
 #include "core/data/globals.h"
-#include "maintenance/butil_search.h"
+#include "maintenance/find_butil.h"
 #include "platform/os/file_system.h"
 #include "support/temp_folder.h"
 

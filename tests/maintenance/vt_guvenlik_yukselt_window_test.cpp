@@ -3,7 +3,7 @@
 
 #include "core/data/globals.h"
 #include "held_stand_in.h"
-#include "maintenance/security_upgrade_window.h"
+#include "maintenance/vt_guvenlik_yukselt_window.h"
 #include "platform/os/paths.h"
 #include "platform/settings/ini_manager.h"
 #include "platform/store/error_manager.h"

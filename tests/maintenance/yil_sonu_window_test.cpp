@@ -5,7 +5,7 @@
 #include "core/data/file_managers.h"
 #include "core/data/refresh_registers.h"
 #include "held_stand_in.h"
-#include "maintenance/year_end_window.h"
+#include "maintenance/yil_sonu_window.h"
 #include "platform/messages/message.h"
 #include "platform/messages/next_answers.h"
 #include "platform/store/error_manager.h"

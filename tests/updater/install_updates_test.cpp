@@ -13,7 +13,7 @@
 #include "support/signature_fixtures.h"
 #include "updater/install_updates.h"
 #include "updater/update_log.h"
-#include "updater/updater_layout.h"
+#include "updater/updater_window_spec.h"
 #include "updater_folder.h"
 
 #include <filesystem>

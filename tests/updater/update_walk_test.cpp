@@ -5,14 +5,14 @@
 #include "core/data/globals.h"
 #include "platform/clock/clock.h"
 #include "platform/messages/next_answers.h"
-#include "platform/net/ftp_client.h"
+#include "platform/net/net_ftp_client.h"
 #include "platform/os/command_line.h"
 #include "platform/os/paths.h"
 #include "platform/text/locale.h"
 #include "platform/ui/window_controller.h"
 #include "updater/update_log.h"
 #include "updater/update_walk.h"
-#include "updater/updater_layout.h"
+#include "updater/updater_window_spec.h"
 #include "updater_folder.h"
 
 #include <optional>

@@ -1,4 +1,4 @@
-#include "core/windows/check_signature.h"
+#include "console/launch/check_signature.h"
 #include "platform/messages/message.h"
 #include "platform/messages/next_answers.h"
 #include "platform/signature/signature.h"

@@ -3,8 +3,8 @@
 // The signed module is a real signed PE: on this system its start fails with "Exec format error", which
 // shows that exactly it was started. The unsigned one is the stand-in program, which records every start.
 
+#include "console/launch/module_launch.h"
 #include "core/data/globals.h"
-#include "core/windows/module_launch.h"
 #include "platform/messages/next_answers.h"
 #include "platform/signature/signature.h"
 #include "program_folder.h"

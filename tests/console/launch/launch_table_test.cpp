@@ -1,4 +1,4 @@
-#include "core/windows/launch_table.h"
+#include "console/launch/launch_table.h"
 
 #include "platform/text/locale.h"
 

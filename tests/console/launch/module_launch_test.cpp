@@ -1,5 +1,5 @@
+#include "console/launch/module_launch.h"
 #include "core/data/globals.h"
-#include "core/windows/module_launch.h"
 #include "platform/messages/message.h"
 #include "platform/messages/next_answers.h"
 #include "program_folder.h"

@@ -2,9 +2,9 @@
 // with Glo:RunMany given as the third. At the window's first paint it appends "painted" to the file named
 // by the second argument; it then stays open until it is ended.
 
+#include "console/main/main_window.h"
 #include "core/data/file_managers.h"
 #include "core/data/globals.h"
-#include "core/windows/main_window.h"
 #include "paint_mark.h"
 #include "platform/os/paths.h"
 #include "platform/settings/deployment.h"

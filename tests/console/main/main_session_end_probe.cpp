@@ -3,7 +3,7 @@
 // writes "painted" to the file named by TAVLO_PAINT_MARK.
 
 #include "app/program_main.h"
-#include "core/windows/main_procedure.h"
+#include "console/main/main_procedure.h"
 #include "paint_mark.h"
 #include "platform/os/command_line.h"
 #include "platform/ui/application.h"

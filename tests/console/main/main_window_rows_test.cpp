@@ -1,8 +1,8 @@
 // What a double-click on a row of the main window does: start the module of a year, or, with Ctrl, open
 // the row's folder in the desktop's file manager.
 
-#include "core/windows/main_window.h"
-#include "core/windows/shell_open.h"
+#include "console/main/main_window.h"
+#include "console/main/shell_open.h"
 #include "platform/messages/message.h"
 #include "platform/messages/next_answers.h"
 #include "platform/os/command_line.h"

@@ -1,4 +1,4 @@
-#include "core/windows/time_of_day.h"
+#include "console/main/time_of_day_format.h"
 
 #include <QLocale>
 #include <QTime>

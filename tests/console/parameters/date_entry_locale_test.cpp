@@ -7,9 +7,9 @@
 // started with that locale's environment; the copy runs the test of the form below, which is skipped
 // otherwise.
 
+#include "console/parameters/parameters_window.h"
+#include "console/parameters/short_date.h"
 #include "core/data/globals.h"
-#include "core/windows/parameters_window.h"
-#include "core/windows/short_date.h"
 #include "parameter_windows.h"
 #include "platform/clock/clock.h"
 #include "support/ui_modal_answerer.h"

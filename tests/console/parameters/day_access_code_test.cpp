@@ -1,7 +1,7 @@
 // The day's access code against a long division over GF(2) done bit by bit in the test, and the
 // polynomial setting as the deployment gives it.
 
-#include "core/windows/day_access_code.h"
+#include "console/parameters/day_access_code.h"
 #include "parameter_windows.h"
 #include "platform/settings/deployment.h"
 

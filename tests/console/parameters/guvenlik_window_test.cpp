@@ -1,8 +1,8 @@
 // The password window: today's code by the deployment's polynomial, three attempts, an empty entry not
 // counted, a masked entry.
 
+#include "console/parameters/guvenlik_window.h"
 #include "core/data/globals.h"
-#include "core/windows/guvenlik_window.h"
 #include "parameter_windows.h"
 #include "platform/settings/deployment.h"
 #include "platform/ui/message_box.h"

@@ -1,8 +1,8 @@
 // Two copies of the program on one parameter file: a record another copy changed or removed while this
 // copy's form had it open is never overwritten unseen, and what the user typed is never lost.
 
+#include "console/parameters/parameters_window.h"
 #include "core/data/globals.h"
-#include "core/windows/parameters_window.h"
 #include "parameter_windows.h"
 #include "platform/os/paths.h"
 #include "platform/settings/deployment.h"

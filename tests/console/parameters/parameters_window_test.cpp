@@ -1,10 +1,10 @@
 // The parameter list and its form on a real encrypted parameter file: the rows in key order, the type-ahead,
 // the header sort, each request of the form, the access gate and the zoom kept in the settings file.
 
+#include "console/parameters/parameters_window.h"
+#include "console/parameters/short_date.h"
 #include "core/data/file_managers.h"
 #include "core/data/globals.h"
-#include "core/windows/parameters_window.h"
-#include "core/windows/short_date.h"
 #include "parameter_windows.h"
 #include "platform/clock/clock.h"
 #include "platform/settings/ini_file.h"

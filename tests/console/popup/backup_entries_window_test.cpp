@@ -1,7 +1,7 @@
 // The popup's three backup entries as the main window runs them: the warning, the archive each writes, the
 // refresh afterwards, and none after a backup that stopped at a missing backup folder.
 
-#include "core/windows/main_window.h"
+#include "console/main/main_window.h"
 #include "platform/messages/message.h"
 #include "platform/messages/next_answers.h"
 #include "platform/os/command_line.h"

@@ -1,4 +1,4 @@
-#include "core/windows/custom_commands.h"
+#include "console/popup/custom_commands.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/windows/operations_popup.h"
+#include "console/popup/operations_popup.h"
 
 #include <QAction>
 #include <QMenu>

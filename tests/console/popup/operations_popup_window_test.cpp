@@ -1,8 +1,8 @@
 // The operations popup as the main window runs it: the entries a row shows, and the custom commands
 // defined in the parameters really starting.
 
+#include "console/main/main_window.h"
 #include "core/data/globals.h"
-#include "core/windows/main_window.h"
 #include "platform/messages/message.h"
 #include "platform/messages/next_answers.h"
 #include "platform/os/command_line.h"

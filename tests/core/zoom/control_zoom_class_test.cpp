@@ -4,7 +4,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "core/zoom/control_zoom.h"
+#include "core/zoom/control_zoom_class.h"
 #include "zoom_window.h"
 
 namespace zoom_test {

@@ -3,7 +3,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "core/zoom/list_zoom.h"
+#include "core/zoom/list_zoom_class.h"
 #include "platform/ui/browse_list.h"
 #include "zoom_window.h"
 

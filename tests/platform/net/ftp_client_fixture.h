@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/net/ftp_client.h"
+#include "platform/net/net_ftp_client.h"
 #include "platform/ui/long_work.h"
 #include "support/ftp_server_fixture.h"
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <atomic>
 
-#include "platform/net/ftp_client.h"
+#include "platform/net/net_ftp_client.h"
 #include "support/temp_folder.h"
 
 namespace tavlo::test {

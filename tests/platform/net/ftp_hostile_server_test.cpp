@@ -8,7 +8,7 @@
 #include <QElapsedTimer>
 #include <filesystem>
 
-#include "platform/net/ftp_client.h"
+#include "platform/net/net_ftp_client.h"
 #include "support/temp_folder.h"
 
 namespace tavlo::test {

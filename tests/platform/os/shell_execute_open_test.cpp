@@ -1,4 +1,4 @@
-#include "platform/os/shell_open.h"
+#include "platform/os/shell_execute_open.h"
 
 #include "support/temp_folder.h"
 

@@ -8,7 +8,7 @@
 
 #include "platform/ui/colour.h"
 #include "platform/ui/gradient_panel.h"
-#include "platform/ui/resizer.h"
+#include "platform/ui/window_resizer.h"
 #include "support/ui_recording_window.h"
 
 namespace ui_test {
