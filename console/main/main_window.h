@@ -16,12 +16,6 @@
 #include <string>
 #include <vector>
 
-// The zoom of a main-window list: every column takes part.
-class MainListZoom final : public ListZoomClass {
-public:
-    int IncludeColumn(int column, double factor) override { return ListZoomClass::IncludeColumn(column, factor); }
-};
-
 // The console's top window: the firms, the modules of the chosen firm and the years of the chosen module in
 // three linked lists, the launch of the chosen module, the operations popup and the way into the folders.
 class MainWindow final : public platform::ui::WindowController {
@@ -53,7 +47,8 @@ public:
 
     const std::vector<CustomCommand>& CustomCommands() const { return customCommands_; }
     platform::ui::BrowseManager& Browse(int list) { return *browses_[static_cast<std::size_t>(list)]; }
-    MainListZoom& Zoom(int list) { return zooms_[static_cast<std::size_t>(list)]; }
+    // Every column of a list takes part in its zoom.
+    ListZoomClass& Zoom(int list) { return zooms_[static_cast<std::size_t>(list)]; }
 
 private:
     void SetGlobals();
@@ -89,7 +84,7 @@ private:
     PrgBrowse prg_;
     YilBrowse yil_;
     std::array<platform::ui::BrowseManager*, 3> browses_;
-    std::array<MainListZoom, 3> zooms_;
+    std::array<ListZoomClass, 3> zooms_;
     std::array<platform::ui::ColumnAutoSizer, 3> autoSizers_;
     platform::ui::PopupManager yearPopup_;
     platform::ui::DefaultStrategyResizer resizer_;

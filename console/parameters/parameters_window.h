@@ -15,12 +15,6 @@
 // the parameter ParametreGuvenligi has a value. Stores the window's response in LastWindowResponse.
 void Parameters();
 
-// The list's zoom: every column takes part.
-class ParametersZoom final : public ListZoomClass {
-public:
-    int IncludeColumn(int column, double factor) override { return ListZoomClass::IncludeColumn(column, factor); }
-};
-
 // The rows of the parameter list. Its columns show at most 255 characters of a description or a value; the
 // record itself is fetched whole for the form.
 class ParametersBrowse final : public platform::ui::BrowseManager {
@@ -50,7 +44,8 @@ public:
     int OnEvent(const platform::ui::Event& event) override;
 
     ParametersBrowse& Browse() { return browse_; }
-    ParametersZoom& Zoom() { return zoom_; }
+    // Every column takes part in the list's zoom.
+    ListZoomClass& Zoom() { return zoom_; }
     platform::ui::SortHeader& Header() { return header_; }
 
 private:
@@ -62,7 +57,7 @@ private:
     platform::ui::StepTextLocator thumbSteps_;
     platform::ui::SortHeader header_;
     ParametersBrowse browse_;
-    ParametersZoom zoom_;
+    ListZoomClass zoom_;
     platform::ui::ColumnAutoSizer autoSizer_;
     platform::ui::DefaultStrategyResizer resizer_;
 };
