@@ -11,8 +11,8 @@ int main(int argc, char** argv) {
     // Declared first, so it goes last: whichever way main ends, the key derivation is out of the crypto
     // library before the library's own clean-up at exit.
     const platform::store::KeyDerivationsFinisher keyDerivation;
-    const platform::settings::LoadResult deployment = LoadProgramDeployment();
-    StartParameterFileKey(deployment);
+    const platform::settings::LoadResult deployment = app::LoadProgramDeployment();
+    app::StartParameterFileKey(deployment);
     platform::ui::Application application(argc, argv);
-    return RunProgram(Main, deployment);
+    return app::RunProgram(Main, deployment);
 }

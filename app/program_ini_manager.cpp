@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+namespace app {
+
 namespace {
 
 constexpr std::string_view kSection = "Preserved";
@@ -37,3 +39,5 @@ void ProgramIniManager::StorePreserved() {
     WriteValue(kSection, kRunMany, std::to_string(Glo.RunMany));
     WriteValue(kSection, kButilPath, platform::text::Clip(Glo.BUTIL_Path));
 }
+
+} // namespace app

@@ -2,6 +2,8 @@
 
 #include "platform/settings/ini_manager.h"
 
+namespace app {
+
 // The program's settings manager: the preserved globals live in section "Preserved" of the settings file.
 class ProgramIniManager : public platform::settings::IniManager {
 public:
@@ -10,3 +12,5 @@ public:
     // The base's, then "Glo:RunMany" and "Glo:BUTIL_Path" without trailing blanks.
     void StorePreserved() override;
 };
+
+} // namespace app

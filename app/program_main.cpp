@@ -10,6 +10,8 @@
 #include "platform/store/owner_key.h"
 #include "platform/text/locale.h"
 
+namespace app {
+
 namespace {
 
 // Relative on purpose: the settings file is the one of the current folder, not of the program folder.
@@ -102,3 +104,5 @@ void StartParameterFileKey(const platform::settings::LoadResult& deployment) {
         platform::store::StartKeyForOwner(platform::settings::Deployment().ownerName);
     }
 }
+
+} // namespace app

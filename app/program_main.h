@@ -7,6 +7,8 @@
 
 #include <functional>
 
+namespace app {
+
 // Clears every global when built and frees FilesQueue when destroyed, the first and last steps of the
 // program's life.
 class ClearedGlobals {
@@ -57,3 +59,5 @@ int RunProgram(const RunMain& runMain);
 void StartParameterFileKey(const platform::settings::LoadResult& deployment);
 
 inline constexpr int kDeploymentFailureStatus = 2;
+
+} // namespace app

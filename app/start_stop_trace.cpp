@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace app {
+
 namespace {
 
 constexpr const char* kVersionLine = "[Nettalk Template] NetTalk Template version 10.47";
@@ -61,3 +63,5 @@ StartStopTrace::~StartStopTrace() {
         platform::os::DebugOutput(Framed("[Nettalk Template] Application Closing ", 74));
     }
 }
+
+} // namespace app

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace app {
+
 // The network kit's trace of the program's start and stop on the debug output. The lines are the kit's
 // own and go out byte for byte.
 
@@ -22,3 +24,5 @@ public:
     StartStopTrace(const StartStopTrace&) = delete;
     StartStopTrace& operator=(const StartStopTrace&) = delete;
 };
+
+} // namespace app

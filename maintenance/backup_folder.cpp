@@ -17,6 +17,8 @@
 #include <cerrno>
 #include <filesystem>
 
+namespace maintenance {
+
 std::string BackupArchiveComment(std::string_view folder) {
     const QLocale locale = QLocale::system();
     const std::string date = locale.toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
@@ -92,3 +94,5 @@ void BackupFolder(std::string_view zipName, std::string_view folder, std::string
         platform::messages::Show(BackupFailureText(result, systemError, folder, failedFile, reason), "",
                                  platform::messages::MessageIcon::None);
 }
+
+} // namespace maintenance

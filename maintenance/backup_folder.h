@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace maintenance {
+
 // Zips every file of folder, its sub-folders included, into the archive zipName, with the password when it
 // is not blank, while the backup window shows the progress. With a build the folder is added to the archive
 // that build writes for the whole backup; without one the run writes the archive by itself. result receives 0,
@@ -26,3 +28,5 @@ std::string BackupArchiveComment(std::string_view folder);
 // What the entries of a folder are named below: the folder's path from the program folder on, with "/"
 // and a trailing "/" ("ABC/FENTAL/2024/"); the folder's own name when it lies elsewhere.
 std::string BackupEntryPrefix(std::string_view folder);
+
+} // namespace maintenance

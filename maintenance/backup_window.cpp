@@ -8,6 +8,8 @@ using platform::ui::ControlKind;
 using platform::ui::ControlSpec;
 using platform::ui::WindowSpec;
 
+namespace maintenance {
+
 namespace {
 
 constexpr std::size_t kFileNameChars = 254; // ZipFileQueue's FILENAME
@@ -63,3 +65,5 @@ void BackupWindow::ShowZipProgress(const platform::zip::ZipProgressReport& repor
         }
     }
 }
+
+} // namespace maintenance

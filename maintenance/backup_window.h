@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace maintenance {
+
 // The small window that shows one zip run: the archive, the two progress bars, the list of the files added
 // so far with the last one selected, and the file being added. It has no event loop of its own: it is
 // opened, brought up to date by the zip component while the run works, and closed; the run's long-work loop
@@ -28,3 +30,5 @@ private:
     platform::ui::WindowController window_;
     std::vector<std::string> zipFileQueue_;
 };
+
+} // namespace maintenance

@@ -18,6 +18,8 @@
 using platform::os::JoinPath;
 using platform::text::Clip;
 
+namespace maintenance {
+
 namespace {
 
 constexpr std::size_t kPathChars = 260;
@@ -143,3 +145,5 @@ bool BackupYear(std::string_view year) {
                    "YIL:KyYil", [&](Yil& yil) { yil.AD = y; }, [&](const Yil& yil) { return Clip(yil.AD) == y; }));
     return true;
 }
+
+} // namespace maintenance

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace maintenance {
+
 // The three backups of the operations popup. Each shows its warning, checks the backup folder (parameter
 // YedeklemeKlasoru), moves the previous archive of its name aside with RotateBackups and zips its year
 // folders into one archive, one BackupFolder run per folder; a failed run does not stop the next. Each
@@ -16,3 +18,5 @@ std::string BackupYearFolderArchive(std::string_view backupFolder, std::string_v
                                     std::string_view year);
 std::string BackupFirmArchive(std::string_view backupFolder, std::string_view firm);
 std::string BackupYearArchive(std::string_view backupFolder, std::string_view year);
+
+} // namespace maintenance

@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+namespace maintenance {
+
 namespace {
 
 constexpr std::uint8_t kDefaultCopies = 5;
@@ -54,3 +56,5 @@ void RotateBackups(std::string_view file, std::string_view targetFolder) {
         platform::os::RenameFile(BackupCopyPath(file, k - 1, targetFolder), BackupCopyPath(file, k, targetFolder));
     platform::os::RenameFile(file, BackupCopyPath(file, 1, targetFolder));
 }
+
+} // namespace maintenance

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace maintenance {
+
 // Makes room for a new version of file: the present file becomes copy 1 and every older copy moves one number
 // up, keeping at most the number of copies the parameter YedekAdedi asks for. Copy k of "C:\Arsiv\yedek_A.zip"
 // is "C:\Arsiv\yedek_A_ydk<k>.zip": the number goes before the path's last four characters, whatever they are.
@@ -18,3 +20,5 @@ std::uint8_t BackupCopyCount(std::string_view yedekAdedi);
 
 // The path of copy number k of file, beside it (targetFolder empty) or in targetFolder.
 std::string BackupCopyPath(std::string_view file, int k, std::string_view targetFolder);
+
+} // namespace maintenance

@@ -14,8 +14,7 @@ constexpr int kMessageBufferBytes = 1024;
 
 bool Verifies(const std::string& path) {
     char buffer[kMessageBufferBytes] = {};
-    return platform::signature::VerifySignature(platform::os::ToNative(path).c_str(), buffer, kMessageBufferBytes) ==
-           0;
+    return platform::signature::VerifySignature(platform::os::ToNative(path).c_str(), buffer, kMessageBufferBytes) == 0;
 }
 
 // The rotation moves the file it is given into the archive as copy 1. It is given a second name of the
@@ -27,7 +26,7 @@ void ArchiveInPlace(const std::string& local, const std::string& archiveFolder) 
     if (platform::os::FileExists(local) && !platform::os::LinkOrCopy(local, second).ok) {
         platform::os::RemoveFile(second);
     }
-    RotateBackups(second, archiveFolder);
+    maintenance::RotateBackups(second, archiveFolder);
 }
 
 } // namespace

@@ -2,6 +2,10 @@
 
 #include "maintenance/backups.h"
 
+using maintenance::BackupFirm;
+using maintenance::BackupYear;
+using maintenance::BackupYearFolder;
+
 bool IsBackupEntry(int chosen) {
     return chosen == kEntryBackupYearFolder || chosen == kEntryBackupFirm || chosen == kEntryBackupYear;
 }

@@ -7,6 +7,9 @@
 
 namespace {
 
+using app::kDeploymentFailureStatus;
+using app::RunProgram;
+
 // The program as the executable runs it: the window layer's application shows the messages as real
 // message boxes (offscreen), which the next-answer hook reads and answers.
 class ProgramWithWindows : public ProgramFolder {

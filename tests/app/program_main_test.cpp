@@ -14,6 +14,8 @@
 
 namespace {
 
+using app::RunProgram;
+
 const std::string kStarting = "[Nettalk Template] Application Starting " + std::string(73, '=');
 const std::string kClosing = "[Nettalk Template] Application Closing " + std::string(74, '=');
 const std::string kVersion = "[Nettalk Template] NetTalk Template version 10.47";

@@ -10,7 +10,7 @@
 int main(int argc, char** argv) {
     platform::os::InitCommandLine(argc, argv);
     const bool anotherCopy = argc > 1 && std::string_view(argv[argc - 1]) == "--another-copy";
-    return RunProgram([anotherCopy] {
+    return app::RunProgram([anotherCopy] {
         platform::os::DebugOutput("(probe window)");
         return !anotherCopy;
     });

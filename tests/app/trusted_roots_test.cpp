@@ -12,6 +12,8 @@
 
 namespace {
 
+using app::RunProgram;
+
 // The deployment's trusted roots must reach the signature check before the main window runs: a module signed
 // under the deployment's own root verifies only when the roots were handed on.
 class TrustedRootsAtStart : public ProgramFolder {

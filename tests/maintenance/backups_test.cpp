@@ -28,6 +28,13 @@
 
 namespace {
 
+using maintenance::BackupArchiveComment;
+using maintenance::BackupEntryPrefix;
+using maintenance::BackupFirm;
+using maintenance::BackupFolder;
+using maintenance::BackupWindow;
+using maintenance::BackupYear;
+using maintenance::BackupYearFolder;
 using platform::messages::NextAnswers;
 using tavlo::test::SevenZip;
 namespace fs = std::filesystem;

@@ -14,6 +14,9 @@
 
 namespace {
 
+using maintenance::BackupCopyCount;
+using maintenance::BackupCopyPath;
+using maintenance::RotateBackups;
 using tavlo::test::ReadText;
 using tavlo::test::TempFolder;
 using tavlo::test::WriteText;

@@ -16,5 +16,5 @@ int main(int argc, char** argv) {
     const char* mark = std::getenv("TAVLO_PAINT_MARK");
     FirstPaintMark painted(mark != nullptr ? mark : "");
     application.Qt().installEventFilter(&painted);
-    return RunProgram(Main);
+    return app::RunProgram(Main);
 }
