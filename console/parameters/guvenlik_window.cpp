@@ -3,10 +3,11 @@
 #include "console/parameters/day_access_code.h"
 #include "core/data/globals.h"
 #include "platform/clock/clock.h"
+#include "platform/messages/presenter.h"
 #include "platform/settings/ini_manager.h"
 #include "platform/store/error_manager.h"
 #include "platform/text/chars.h"
-#include "platform/ui/message_box.h"
+#include "platform/text/locale.h"
 #include "platform/ui/window_placement.h"
 
 #include <cstdio>
@@ -113,7 +114,7 @@ int GuvenlikWindow::OnAccepted(const platform::ui::Event& event) {
     }
     if (!AccessCodePolynomial()) {
         // No code can ever be right: the user is told why rather than counted wrong.
-        platform::ui::ShowMessage(kNoCodeSetUp, "Şifre Kontrolü", platform::ui::MessageIcon::Exclamation);
+        platform::messages::Show(kNoCodeSetUp, "Şifre Kontrolü", platform::messages::MessageIcon::Exclamation);
         PostClose();
         return platform::ui::kLevelHandled;
     }
@@ -128,8 +129,8 @@ int GuvenlikWindow::OnAccepted(const platform::ui::Event& event) {
     if (attempts_ >= kMostAttempts) {
         PostClose();
     }
-    platform::ui::ShowMessage("Şifreniz hatalı. Lütfen tekrar deneyiniz.", "Şifre Kontrolü",
-                              platform::ui::MessageIcon::Exclamation);
+    platform::messages::Show("Şifreniz hatalı. Lütfen tekrar deneyiniz.", "Şifre Kontrolü",
+                             platform::messages::MessageIcon::Exclamation);
     Select(kEntry);
     return platform::ui::kLevelHandled;
 }

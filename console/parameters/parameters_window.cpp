@@ -9,6 +9,7 @@
 #include "platform/settings/ini_manager.h"
 #include "platform/store/error_manager.h"
 #include "platform/text/chars.h"
+#include "platform/text/locale.h"
 #include "platform/ui/browse_list.h"
 #include "platform/ui/wait_cursor.h"
 #include "platform/ui/window_placement.h"

@@ -5,11 +5,12 @@
 #include "core/data/globals.h"
 #include "core/zoom/zoom_steps.h"
 #include "platform/clock/clock.h"
+#include "platform/messages/presenter.h"
 #include "platform/settings/ini_manager.h"
 #include "platform/store/error_manager.h"
 #include "platform/text/chars.h"
+#include "platform/text/locale.h"
 #include "platform/ui/keys.h"
-#include "platform/ui/message_box.h"
 #include "platform/ui/window_placement.h"
 
 #include <QLineEdit>
@@ -249,9 +250,9 @@ bool UpdateParametrelerWindow::DatesReadable() {
     for (const char* control : {"?PRM:BASLANGIC", "?PRM:BITIS"}) {
         const std::string typed = Text(control);
         if (!ShortDateDay(typed)) {
-            platform::ui::ShowMessage("Tarih okunamadı: " + typed + "|Tarihi " +
-                                          ShortDateText(platform::clock::Today()) + " biçiminde yazınız.",
-                                      "Tarih Hatası", platform::ui::MessageIcon::Exclamation);
+            platform::messages::Show("Tarih okunamadı: " + typed + "|Tarihi " +
+                                         ShortDateText(platform::clock::Today()) + " biçiminde yazınız.",
+                                     "Tarih Hatası", platform::messages::MessageIcon::Exclamation);
             Select(control);
             return false;
         }

@@ -6,13 +6,15 @@
 #include "platform/browse/browse_manager.h"
 #include "platform/browse/browse_manager_state.h"
 #include "platform/browse/record_texts.h"
+#include "platform/messages/presenter.h"
 #include "platform/store/file_manager.h"
 #include "platform/ui/keys.h"
-#include "platform/ui/message_box.h"
 #include "platform/ui/qt_text.h"
 
 namespace platform::ui {
 namespace {
+
+using platform::messages::MessageIcon;
 
 constexpr int kInsertKey = KeyCode(Qt::Key_Insert);
 constexpr int kDeleteKey = KeyCode(Qt::Key_Delete);
@@ -93,14 +95,15 @@ bool BrowseManager::FetchForForm(int request) {
     const bool deleting = request == kRequestDelete;
     if (file_->TryReget(row.position) != platform::store::kNoError) {
         file_->ClearRecord();
-        ShowMessage(kDeletedElsewhere, deleting ? kDeleteErrorTitle : kRecordErrorTitle, MessageIcon::Exclamation);
+        platform::messages::Show(kDeletedElsewhere, deleting ? kDeleteErrorTitle : kRecordErrorTitle,
+                                 MessageIcon::Exclamation);
         return false;
     }
     if (deleting) {
         QueueRow now;
         FillQueueRow(now);
         if (now.fields != row.fields) {
-            ShowMessage(kChangedBeforeDelete, kDeleteErrorTitle, MessageIcon::Exclamation);
+            platform::messages::Show(kChangedBeforeDelete, kDeleteErrorTitle, MessageIcon::Exclamation);
             return false;
         }
     }

@@ -2,12 +2,15 @@
 
 #include "platform/browse/browse_manager_state.h"
 #include "platform/browse/record_texts.h"
+#include "platform/messages/presenter.h"
 #include "platform/store/error_manager.h"
 #include "platform/store/file_manager.h"
-#include "platform/ui/message_box.h"
 #include "platform/ui/qt_text.h"
 
 namespace platform::ui {
+using platform::messages::Answer;
+using platform::messages::MessageButtons;
+using platform::messages::MessageIcon;
 using platform::store::FillPlaceholders;
 
 RecordForm::~RecordForm() {
@@ -83,8 +86,8 @@ int RecordForm::PrepareRecord() {
     if (deleteAction_ == kFormActionNone) {
         return kLevelHandled;
     }
-    if (ShowMessage("Seçili kaydı silmek istediğinize emin misiniz?", "Kayıt Silinecek", MessageIcon::Question,
-                    MessageButtons::YesNo) != Answer::Yes) {
+    if (platform::messages::Show("Seçili kaydı silmek istediğinize emin misiniz?", "Kayıt Silinecek",
+                                 MessageIcon::Question, MessageButtons::YesNo) != Answer::Yes) {
         return kLevelHandled;
     }
     for (;;) {
@@ -96,15 +99,17 @@ int RecordForm::PrepareRecord() {
         // has not seen and so did not mean to delete.
         if (rc == platform::store::kRecordChanged) {
             const bool gone = file_->Position().empty();
-            ShowMessage(gone ? kDeletedElsewhere : kChangedBeforeDelete, kDeleteErrorTitle, MessageIcon::Exclamation);
+            platform::messages::Show(gone ? kDeletedElsewhere : kChangedBeforeDelete, kDeleteErrorTitle,
+                                     MessageIcon::Exclamation);
             window_->SetResponse(gone ? kResponseCompleted : kResponseCancelled);
             return kLevelHandled;
         }
-        ShowMessage(FillPlaceholders("%File tablosunda kayıt silinirken (%ErrorText) hatası oluştu.",
-                                     {{"File", file_->FileName()}, {"ErrorText", file_->ErrorText()}}),
-                    "Kayıt Silinemedi", MessageIcon::Exclamation);
-        if (ShowMessage("Silme işlemi sırasında hata oluştu. Silmeyi tekrar denemek ister misiniz?",
-                        "Kayıt Silme Hatası", MessageIcon::Question, MessageButtons::YesNo) != Answer::Yes) {
+        platform::messages::Show(FillPlaceholders("%File tablosunda kayıt silinirken (%ErrorText) hatası oluştu.",
+                                                  {{"File", file_->FileName()}, {"ErrorText", file_->ErrorText()}}),
+                                 "Kayıt Silinemedi", MessageIcon::Exclamation);
+        if (platform::messages::Show("Silme işlemi sırasında hata oluştu. Silmeyi tekrar denemek ister misiniz?",
+                                     "Kayıt Silme Hatası", MessageIcon::Question,
+                                     MessageButtons::YesNo) != Answer::Yes) {
             return kLevelHandled;
         }
     }
@@ -138,24 +143,24 @@ bool RecordForm::Change() {
         }
         if (rc == platform::store::kRecordChanged && file_->Position().empty()) {
             // Removed meanwhile: what the user typed stays in the form, and the next OK adds it.
-            ShowMessage(kRemovedElsewhere, "Kayıt Hatası", MessageIcon::Exclamation);
+            platform::messages::Show(kRemovedElsewhere, "Kayıt Hatası", MessageIcon::Exclamation);
             request_ = kRequestInsert;
             Stay();
             return false;
         }
         if (rc == platform::store::kRecordChanged) {
-            ShowMessage(kChangedElsewhere, "Kayıt Hatası", MessageIcon::Exclamation);
+            platform::messages::Show(kChangedElsewhere, "Kayıt Hatası", MessageIcon::Exclamation);
             loaded_ = Values(); // the store put the record as it is now into the buffer
             window_->Refresh(false);
             Stay();
             return false;
         }
-        ShowMessage(FillPlaceholders("%File tablosunda değişiklik yapılırken (%ErrorText) hatası oluştu.",
-                                     {{"File", file_->FileName()}, {"ErrorText", file_->ErrorText()}}),
-                    "Kayıt Güncellenemedi", MessageIcon::Exclamation);
-        const Answer again =
-            ShowMessage("Bu kaydı değiştirirken bir hata oluştu. Tekrar kaydetmeyi denemek istiyor musunuz?",
-                        "Kayıt Hatası", MessageIcon::Question, MessageButtons::YesNoCancel);
+        platform::messages::Show(FillPlaceholders("%File tablosunda değişiklik yapılırken (%ErrorText) hatası oluştu.",
+                                                  {{"File", file_->FileName()}, {"ErrorText", file_->ErrorText()}}),
+                                 "Kayıt Güncellenemedi", MessageIcon::Exclamation);
+        const Answer again = platform::messages::Show(
+            "Bu kaydı değiştirirken bir hata oluştu. Tekrar kaydetmeyi denemek istiyor musunuz?", "Kayıt Hatası",
+            MessageIcon::Question, MessageButtons::YesNoCancel);
         if (again == Answer::No) {
             window_->SetResponse(kResponseCancelled);
             return true;

@@ -1,9 +1,5 @@
 #pragma once
 
-// The password and parameter windows still take the text layer's comparisons through this header; once they
-// include it themselves, this include goes.
-#include "platform/text/locale.h"
-
 #include <cstddef>
 #include <functional>
 #include <string>

@@ -9,6 +9,7 @@ namespace platform::messages {
 struct NextAnswers::State {
     std::vector<std::optional<Answer>> answers;
     std::vector<ShownMessage> shown;
+    std::function<void(const ShownMessage&)> onShown;
 };
 
 namespace {
@@ -41,6 +42,11 @@ NextAnswers::~NextAnswers() {
     }
 }
 
+void NextAnswers::OnShown(std::function<void(const ShownMessage&)> step) {
+    std::lock_guard guard(TheHook().lock);
+    state_->onShown = std::move(step);
+}
+
 std::vector<ShownMessage> NextAnswers::Shown() const {
     std::lock_guard guard(TheHook().lock);
     return state_->shown;
@@ -51,7 +57,7 @@ ShownMessage NextAnswers::First() const {
     return state_->shown.empty() ? ShownMessage{} : state_->shown.front();
 }
 
-std::optional<Answer> AnswerFromHook(const Message& message, ShownMessage shown) {
+std::optional<HookedAnswer> AnswerFromHook(const Message& message, ShownMessage shown) {
     Hook& hook = TheHook();
     std::lock_guard guard(hook.lock);
     if (!hook.living) {
@@ -59,13 +65,18 @@ std::optional<Answer> AnswerFromHook(const Message& message, ShownMessage shown)
     }
     NextAnswers::State& state = *hook.living;
     const std::size_t number = state.shown.size();
+    HookedAnswer hooked{DefaultAnswer(message), {}};
+    if (state.onShown) {
+        // The step gets its own copy of the record: the list may grow (and move) while the step runs.
+        hooked.beforeAnswer = [step = state.onShown, shown] { step(shown); };
+    }
     state.shown.push_back(std::move(shown));
     const std::vector<Answer> buttons = ShownButtons(message);
     if (number < state.answers.size() && state.answers[number].has_value() &&
         std::find(buttons.begin(), buttons.end(), *state.answers[number]) != buttons.end()) {
-        return state.answers[number];
+        hooked.answer = *state.answers[number];
     }
-    return DefaultAnswer(message);
+    return hooked;
 }
 
 } // namespace platform::messages

@@ -2,6 +2,7 @@
 
 #include "platform/messages/message.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,12 @@ public:
     NextAnswers(const NextAnswers&) = delete;
     NextAnswers& operator=(const NextAnswers&) = delete;
 
+    // Runs step with each box once it is open and recorded, before its answer is pressed: whatever the step
+    // does (another station run to its end) has surely happened before the code under test hears the answer.
+    // The step runs on the box's thread, inside its modal loop where there is one, and outside the hook's
+    // lock, so it may show messages of its own.
+    void OnShown(std::function<void(const ShownMessage&)> step);
+
     // The boxes shown so far, the first first.
     std::vector<ShownMessage> Shown() const;
     // The first box shown; an empty record when none was.
@@ -40,8 +47,15 @@ private:
     std::shared_ptr<State> before_; // the one this took over from
 };
 
-// For presenters: records the box as shown and answers it from the living NextAnswers, one of the message's
-// buttons; nothing when none lives, and the user answers.
-std::optional<Answer> AnswerFromHook(const Message& message, ShownMessage shown);
+// The living NextAnswers' answer to a box: one of the message's buttons, and the test's step to run with the
+// open box before that button is pressed (empty when there is none).
+struct HookedAnswer {
+    Answer answer = Answer::Ok;
+    std::function<void()> beforeAnswer;
+};
+
+// For presenters: records the box as shown and answers it from the living NextAnswers; nothing when none
+// lives, and the user answers.
+std::optional<HookedAnswer> AnswerFromHook(const Message& message, ShownMessage shown);
 
 } // namespace platform::messages

@@ -21,7 +21,14 @@ Answer DefaultPresenter(const Message& message) {
     for (Answer button : ShownButtons(message)) {
         shown.buttons.push_back(Caption(button));
     }
-    return AnswerFromHook(message, std::move(shown)).value_or(DefaultAnswer(message));
+    const auto hooked = AnswerFromHook(message, std::move(shown));
+    if (!hooked) {
+        return DefaultAnswer(message);
+    }
+    if (hooked->beforeAnswer) {
+        hooked->beforeAnswer();
+    }
+    return hooked->answer;
 }
 
 struct InstalledPresenter {

@@ -14,6 +14,9 @@
 namespace platform::ui {
 namespace {
 
+using platform::messages::Answer;
+using platform::messages::MessageIcon;
+
 QMessageBox::Icon StandardIcon(MessageIcon icon) {
     switch (icon) {
     case MessageIcon::Question:
@@ -73,8 +76,13 @@ Answer PresentMessage(const platform::messages::Message& message) {
         // Posted before the loop starts, so the box's own modal loop handles it first: the box is open and
         // modal when its button is pressed.
         for (const auto& [widget, answer] : made) {
-            if (answer == *hooked) {
-                QTimer::singleShot(0, widget, &QPushButton::click);
+            if (answer == hooked->answer) {
+                QTimer::singleShot(0, widget, [button = widget, step = hooked->beforeAnswer] {
+                    if (step) {
+                        step();
+                    }
+                    button->click();
+                });
                 break;
             }
         }

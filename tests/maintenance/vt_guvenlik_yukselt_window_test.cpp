@@ -4,12 +4,11 @@
 #include "core/data/globals.h"
 #include "held_stand_in.h"
 #include "maintenance/vt_guvenlik_yukselt_window.h"
+#include "platform/messages/next_answers.h"
 #include "platform/os/paths.h"
 #include "platform/settings/ini_manager.h"
 #include "platform/store/error_manager.h"
-#include "platform/ui/message_box.h"
 #include "program_folder.h"
-#include "support/ui_modal_answerer.h"
 #include "support/ui_window_actions.h"
 #include "support/ui_window_script.h"
 
@@ -25,8 +24,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-using platform::ui::MessageIcon;
-using tavlo::test::ModalAnswerer;
+using platform::messages::Answer;
+using platform::messages::MessageIcon;
+using platform::messages::NextAnswers;
 using testing::ElementsAre;
 
 constexpr const char* kMissing = "İşleme başlamak için önce BUTIL aracının klasörünü belirlemelisiniz.";
@@ -150,13 +150,13 @@ TEST_F(UpgradeWindowTest, SearchFindsTheToolOrLeavesTheFolderEmpty) {
 TEST_F(UpgradeWindowTest, NoToTheConfirmationLeavesEverythingAsItWas) {
     tavlo::test::WriteText(year + "/A.DAT", "a");
     Glo.BUTIL_Path = toolFolder;
-    ModalAnswerer answerer({"&Hayır"});
+    NextAnswers answerer({Answer::No});
     bool stayedOpen = false;
     Run({[&] { window->PressButton("?OK"); }, [&] { stayedOpen = true; }});
     EXPECT_TRUE(stayedOpen);
     ASSERT_EQ(answerer.Shown().size(), 1u);
     EXPECT_EQ(answerer.First().title, "Veritabanı Yükseltme");
-    EXPECT_EQ(answerer.First().icon, int(MessageIcon::Question));
+    EXPECT_EQ(answerer.First().icon, MessageIcon::Question);
     EXPECT_EQ(answerer.First().text,
               "Veritabanı yükseltme işlemi sırasında aşağıdaki klasörde çalışan olmamalıdır.\n" + year +
                   "\n\n* Bu işlem sırasında üst üste ekranlar açılıp kapanacaktır. Lütfen işlem sonuçlanana kadar "
@@ -173,7 +173,7 @@ TEST_F(UpgradeWindowTest, YesRunsTheMaintenanceProgramTwicePerFile) {
     fs::permissions(year + "/A.DAT", fs::perms::owner_read);
     tavlo::test::WriteText(year + "/.gizli", "h");
     Glo.BUTIL_Path = toolFolder;
-    ModalAnswerer answerer({"&Evet"});
+    NextAnswers answerer({Answer::Yes});
     EXPECT_EQ(Run({[&] { window->PressButton("?OK"); }}, {}, false), platform::ui::kResponseCompleted);
     const auto records = StandInRecords(6);
     ASSERT_EQ(records.size(), 6u);
@@ -187,7 +187,7 @@ TEST_F(UpgradeWindowTest, YesRunsTheMaintenanceProgramTwicePerFile) {
     ASSERT_EQ(answerer.Shown().size(), 2u);
     EXPECT_EQ(answerer.Shown()[1].text,
               "Veritabanı yükseltme işlemi tamamlanmıştır. Normal çalışmanıza devam edebilirsiniz.");
-    EXPECT_EQ(answerer.Shown()[1].icon, int(MessageIcon::Information));
+    EXPECT_EQ(answerer.Shown()[1].icon, MessageIcon::Information);
     for (const auto& shown : answerer.Shown()) {
         EXPECT_EQ(shown.text.find("Gizli Bordro"), std::string::npos);
     }
@@ -211,13 +211,13 @@ TEST_F(UpgradeWindowTest, BlankOwnerNameIsRefusedBeforeAnythingRuns) {
         tavlo::test::WriteText(c.folder + "/A.DAT", "a");
         Glo.BUTIL_Path = toolFolder;
         owner = c.owner;
-        ModalAnswerer answerer({"&Evet"});
+        NextAnswers answerer({Answer::Yes});
         bool stayedOpen = false;
         Run({[&] { window->PressButton("?OK"); }, [&] { stayedOpen = true; }}, c.folder);
         EXPECT_TRUE(stayedOpen) << c.owner;
         ASSERT_EQ(answerer.Shown().size(), 1u) << c.owner;
         EXPECT_EQ(answerer.First().title, "Veritabanı Yükseltme");
-        EXPECT_EQ(answerer.First().icon, int(MessageIcon::Exclamation));
+        EXPECT_EQ(answerer.First().icon, MessageIcon::Exclamation);
         EXPECT_EQ(answerer.First().text, std::string("Kurulum ayarları dosyasının [Deployment] bölümünde ") +
                                              c.setting +
                                              " değeri boş.\nDosyaların sahip adı boş olamaz; hiçbir dosyada işlem "
@@ -232,11 +232,11 @@ TEST_F(UpgradeWindowTest, FailedRunsEndWithAnExclamationNamingTheFiles) {
     tavlo::test::WriteText(year + "/B.DAT", "b");
     Glo.BUTIL_Path = toolFolder;
     tavlo::test::EnvironmentChange fail("TAVLO_STAND_IN_FAIL_ON", "B.DAT");
-    ModalAnswerer answerer({"&Evet"});
+    NextAnswers answerer({Answer::Yes});
     Run({[&] { window->PressButton("?OK"); }}, {}, false);
     EXPECT_EQ(StandInRecords(4).size(), 4u);
     ASSERT_EQ(answerer.Shown().size(), 2u);
-    EXPECT_EQ(answerer.Shown()[1].icon, int(MessageIcon::Exclamation));
+    EXPECT_EQ(answerer.Shown()[1].icon, MessageIcon::Exclamation);
     EXPECT_EQ(answerer.Shown()[1].title, "Veritabanı Yükseltme");
     EXPECT_NE(answerer.Shown()[1].text.find("\nB.DAT\n"), std::string::npos) << answerer.Shown()[1].text;
     EXPECT_EQ(answerer.Shown()[1].text.find("A.DAT"), std::string::npos);
@@ -249,7 +249,7 @@ TEST_F(UpgradeWindowTest, WindowPaintsWhileTheProgramRuns) {
     Glo.BUTIL_Path = toolFolder;
     std::string infoWhileRunning;
     HeldStandIn held(Root(), [&] { infoWhileRunning = window->Text("?GLO:INFO"); });
-    ModalAnswerer answerer({"&Evet"});
+    NextAnswers answerer({Answer::Yes});
     Run({[&] { window->PressButton("?OK"); }}, {}, false);
     EXPECT_EQ(infoWhileRunning, "(1/1) " + year + "/A.DAT yükseltiliyor...");
     EXPECT_TRUE(held.Released());
@@ -257,12 +257,12 @@ TEST_F(UpgradeWindowTest, WindowPaintsWhileTheProgramRuns) {
 
 TEST_F(UpgradeWindowTest, EmptyYearFolderClosesTheWindowAfterItsMessage) {
     Glo.BUTIL_Path = toolFolder;
-    ModalAnswerer answerer;
+    NextAnswers answerer;
     Run({}, "   ", false);
     ASSERT_EQ(answerer.Shown().size(), 1u);
     EXPECT_EQ(answerer.First().text, "Lütfen veritabanını yükseltmek istediğiniz şirketi seçiniz.");
     EXPECT_EQ(answerer.First().title, "Vertiabanı Güvenliği");
-    EXPECT_EQ(answerer.First().icon, int(MessageIcon::Exclamation));
+    EXPECT_EQ(answerer.First().icon, MessageIcon::Exclamation);
     EXPECT_EQ(Glo.Info, "    klasörünün veritabanı güvenliği yükseltilecek.");
 }
 
@@ -282,7 +282,7 @@ TEST_F(UpgradeWindowTest, CallersProcedureNameIsPutBackAtClose) {
     // And after an upgrade that closed the window by itself.
     tavlo::test::WriteText(year + "/A.DAT", "a");
     Glo.BUTIL_Path = toolFolder;
-    ModalAnswerer answerer({"&Evet"});
+    NextAnswers answerer({Answer::Yes});
     Run({[&] { window->PressButton("?OK"); }}, {}, false);
     EXPECT_EQ(StandInRecords(2).size(), 2u);
     EXPECT_EQ(platform::store::GlobalErrorManager().ProcedureName(), "Main");

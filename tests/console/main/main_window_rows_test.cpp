@@ -10,7 +10,7 @@
 #include "platform/ui/browse_list.h"
 #include "platform/ui/keys.h"
 #include "program_folder.h"
-#include "support/ui_modal_answerer.h"
+#include "support/ui_popup_answerer.h"
 #include "support/ui_window_script.h"
 
 #include <QApplication>

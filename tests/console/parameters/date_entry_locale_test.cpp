@@ -12,7 +12,7 @@
 #include "core/data/globals.h"
 #include "parameter_windows.h"
 #include "platform/clock/clock.h"
-#include "support/ui_modal_answerer.h"
+#include "platform/messages/next_answers.h"
 #include "support/ui_window_script.h"
 
 #include <QDate>
@@ -108,7 +108,7 @@ TEST_F(DateEntryLocaleTest, TheFormUnderOneLocale) {
     ASSERT_EQ(ShortDateText(kStart), expected) << "the program reads the regional settings of " << locale;
     Add({"Tarihli", "", "", "", "", kStart, kEnd});
     NextWindowRequest = 0;
-    tavlo::test::ModalAnswerer answerer;
+    platform::messages::NextAnswers answerer;
     ParametersWindow window;
     std::vector<std::string> shown;
     bool fits = false;

@@ -4,9 +4,8 @@
 #include "console/parameters/guvenlik_window.h"
 #include "core/data/globals.h"
 #include "parameter_windows.h"
+#include "platform/messages/next_answers.h"
 #include "platform/settings/deployment.h"
-#include "platform/ui/message_box.h"
-#include "support/ui_modal_answerer.h"
 #include "support/ui_window_script.h"
 
 #include <QApplication>
@@ -15,7 +14,7 @@
 
 namespace {
 
-using tavlo::test::ModalAnswerer;
+using platform::messages::NextAnswers;
 
 class GuvenlikTest : public ParameterWindowsTest {
 protected:
@@ -55,7 +54,7 @@ TEST_F(GuvenlikTest, TodaysCodeOpensAndAWrongOneCountsAnAttempt) {
         {"not a number", {today + "x"}, false, 1},
     };
     for (const Case& c : cases) {
-        ModalAnswerer answerer;
+        NextAnswers answerer;
         GuvenlikWindow window;
         TypeCodes(window, c.entries, !c.accepted);
         EXPECT_EQ(window.Accepted(), c.accepted) << c.title;
@@ -65,13 +64,13 @@ TEST_F(GuvenlikTest, TodaysCodeOpensAndAWrongOneCountsAnAttempt) {
         for (const auto& shown : answerer.Shown()) {
             EXPECT_EQ(shown.title, "Şifre Kontrolü");
             EXPECT_EQ(shown.text, kWarning) << "a wrong code never tells how close it was";
-            EXPECT_EQ(shown.icon, int(platform::ui::MessageIcon::Exclamation));
+            EXPECT_EQ(shown.icon, platform::messages::MessageIcon::Exclamation);
         }
     }
 }
 
 TEST_F(GuvenlikTest, TheThirdWrongCodeClosesTheWindowAfterItsMessage) {
-    ModalAnswerer answerer;
+    NextAnswers answerer;
     GuvenlikWindow window;
     std::vector<std::function<void()>> steps;
     for (const char* entry : {"1", "2", "3"}) {
@@ -89,7 +88,7 @@ TEST_F(GuvenlikTest, TheThirdWrongCodeClosesTheWindowAfterItsMessage) {
 }
 
 TEST_F(GuvenlikTest, AnEmptyEntryIsNoAttemptAndShowsNothing) {
-    ModalAnswerer answerer;
+    NextAnswers answerer;
     GuvenlikWindow window;
     TypeCodes(window, {"", "", "", "", ""}, true);
     EXPECT_TRUE(answerer.Shown().empty());
@@ -98,7 +97,7 @@ TEST_F(GuvenlikTest, AnEmptyEntryIsNoAttemptAndShowsNothing) {
 }
 
 TEST_F(GuvenlikTest, TheEntryIsMaskedAndEnterInItTriesTheCode) {
-    ModalAnswerer answerer;
+    NextAnswers answerer;
     GuvenlikWindow window;
     run = tavlo::test::RunWindowScript(window, {[&] {
                                            auto* field = window.ControlAs<QLineEdit>("?LOC:SIFRE");
@@ -130,7 +129,7 @@ TEST_F(GuvenlikTest, TabMovesBetweenTheControls) {
 
 TEST_F(GuvenlikTest, WithoutAPolynomialSettingNoCodeIsAccepted) {
     platform::settings::Deployment().accessCodePolynomial.clear();
-    ModalAnswerer answerer;
+    NextAnswers answerer;
     GuvenlikWindow window;
     TypeCodes(window, {TodaysCode()});
     EXPECT_FALSE(window.Accepted());

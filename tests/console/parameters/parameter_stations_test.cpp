@@ -4,15 +4,16 @@
 #include "console/parameters/parameters_window.h"
 #include "core/data/globals.h"
 #include "parameter_windows.h"
+#include "platform/messages/next_answers.h"
 #include "platform/os/paths.h"
 #include "platform/settings/deployment.h"
-#include "support/ui_modal_answerer.h"
 #include "support/ui_window_script.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <spawn.h>
 #include <sys/stat.h>
@@ -26,7 +27,8 @@ extern char** environ;
 
 namespace {
 
-using tavlo::test::ModalAnswerer;
+using platform::messages::Answer;
+using platform::messages::NextAnswers;
 
 const std::string kChangedText =
     "Bu kayıt başka bir terminal tarafından değiştirildi. Şimdi bu değişiklikler gösterilecek. Değişikliklerinizi "
@@ -95,7 +97,7 @@ protected:
 };
 
 TEST_F(ParameterStationsTest, ASaveAfterAnotherCopysChangeShowsItAndCtrlHBringsBackWhatWasTyped) {
-    ModalAnswerer answerer;
+    NextAnswers answerer;
     std::string shownAfter;
     std::string broughtBack;
     ChangeWhileOtherWorks({"change", "Ortak", "ötekinin"}, [&](QWidget& form) {
@@ -117,7 +119,7 @@ TEST_F(ParameterStationsTest, ASaveAfterAnotherCopysChangeShowsItAndCtrlHBringsB
 }
 
 TEST_F(ParameterStationsTest, ASaveAfterAnotherCopyRemovedTheRecordAddsItAgain) {
-    ModalAnswerer answerer;
+    NextAnswers answerer;
     std::string storedMeanwhile;
     ChangeWhileOtherWorks({"delete", "Ortak"}, [&](QWidget& form) {
         storedMeanwhile = ControlOf<QPlainTextEdit>(form, "?PRM:DEGER")->toPlainText().toStdString();
@@ -147,9 +149,9 @@ TEST_F(ParameterStationsTest, ADeleteOfARecordAnotherCopyChangedOrRemovedDeletes
         if (StoredValue() == "(none)") {
             Add({"Ortak", "", "", "", "ilk"});
         }
-        ModalAnswerer answerer({"&Evet", ""});
+        NextAnswers answerer({Answer::Yes, std::nullopt});
         int otherStation = -1;
-        answerer.BeforeAnswer([&](const tavlo::test::ShownMessage& shown) {
+        answerer.OnShown([&](const platform::messages::ShownMessage& shown) {
             if (shown.title == "Kayıt Silinecek") {
                 otherStation = OtherStation(c.other);
             }
@@ -231,7 +233,7 @@ TEST_F(ParameterStationsTest, AStaleRowRunsNoFormOnAnotherRecord) {
         };
         const std::vector<StoredParameter> othersBefore = others();
         ASSERT_GE(othersBefore.size(), 2u);
-        ModalAnswerer answerer({"&Evet"}); // a delete question that wrongly shows is answered Yes
+        NextAnswers answerer({Answer::Yes}); // a delete question that wrongly shows is answered Yes
         std::optional<std::string> formShowed;
         QTimer formWatch; // a form that should not show may; it is then saved as a user would
         QObject::connect(&formWatch, &QTimer::timeout, [&formShowed, &formWatch] {

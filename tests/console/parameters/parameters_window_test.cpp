@@ -7,10 +7,10 @@
 #include "core/data/globals.h"
 #include "parameter_windows.h"
 #include "platform/clock/clock.h"
+#include "platform/messages/next_answers.h"
 #include "platform/settings/ini_file.h"
 #include "platform/ui/browse_list.h"
 #include "platform/ui/keys.h"
-#include "support/ui_modal_answerer.h"
 #include "support/ui_pointer.h"
 #include "support/ui_window_script.h"
 
@@ -23,12 +23,15 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextCursor>
+#include <QTimer>
+#include <optional>
 
 namespace {
 
+using platform::messages::Answer;
+using platform::messages::NextAnswers;
 using platform::ui::Event;
 using platform::ui::EventKind;
-using tavlo::test::ModalAnswerer;
 
 class ParametersTest : public ParameterWindowsTest {
 protected:
@@ -168,7 +171,7 @@ TEST_F(ParametersTest, InsertAddsTheRecordAndTheListHighlightsIt) {
 TEST_F(ParametersTest, AnInsertThatRepeatsTheKeyIsRefusedAndTheFormStaysOpen) {
     Add({"Tekrar", "", "", "", "eski"});
     ParametersWindow window;
-    ModalAnswerer answerer;
+    NextAnswers answerer;
     bool stayed = false;
     tavlo::test::RunWindowScript(window, {
                                              [&] {
@@ -215,7 +218,7 @@ TEST_F(ParametersTest, ChangeDeleteAndViewAnswerTheListAsTheirFormEnded) {
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
         const char* formTitle; // empty: the form never shows
-        std::vector<std::string> answers;
+        std::vector<std::optional<Answer>> answers;
         std::function<void(QWidget&)> act;
         int response;
         std::vector<std::string> names;
@@ -259,8 +262,8 @@ TEST_F(ParametersTest, ChangeDeleteAndViewAnswerTheListAsTheirFormEnded) {
          both,
          "eski\r\nsatır"},
         {"view", Qt::Key_Return, Qt::ShiftModifier, "Parametre İzleniyor", {}, viewed, 2, both, "eski\r\nsatır"},
-        {"delete, No", Qt::Key_Delete, {}, "", {"&Hayır"}, {}, 2, both, "eski\r\nsatır"},
-        {"delete, Yes", Qt::Key_Delete, {}, "", {"&Evet"}, {}, 1, {"ParametreGuvenligi"}, ""},
+        {"delete, No", Qt::Key_Delete, {}, "", {Answer::No}, {}, 2, both, "eski\r\nsatır"},
+        {"delete, Yes", Qt::Key_Delete, {}, "", {Answer::Yes}, {}, 1, {"ParametreGuvenligi"}, ""},
     };
     for (const Case& c : cases) {
         for (const auto& stored : Stored()) {
@@ -274,7 +277,7 @@ TEST_F(ParametersTest, ChangeDeleteAndViewAnswerTheListAsTheirFormEnded) {
             Access_Parametreler->CloseFile();
         }
         Add({"Bir", "", "", "", "eski\r\nsatır"});
-        ModalAnswerer answerer(c.answers);
+        NextAnswers answerer(c.answers);
         ParametersWindow window;
         std::string shownTitle;
         int response = 0;
@@ -338,7 +341,7 @@ TEST_F(ParametersTest, CtrlHBringsBackWhatTheLastSavedFormHeld) {
 TEST_F(ParametersTest, DatesAreTypedInTheRegionalFormAndAWrongOneIsRefused) {
     Add({"Tarihli", "", "", "", ""});
     const std::int32_t day = platform::clock::DayNumber(2026, 3, 9);
-    ModalAnswerer answerer;
+    NextAnswers answerer;
     ParametersWindow window;
     tavlo::test::RunWindowScript(
         window, {[&] {
@@ -438,7 +441,7 @@ namespace {
 TEST_F(ParametersTest, EscapeClosesTheListAndTheFormWithoutSaving) {
     Add({"Ozel", "", "", "", "1"});
     {
-        ModalAnswerer answerer;
+        NextAnswers answerer;
         ParametersWindow window;
         const tavlo::test::WindowScriptRun run =
             tavlo::test::RunWindowScript(window,

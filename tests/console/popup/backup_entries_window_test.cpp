@@ -7,7 +7,7 @@
 #include "platform/os/command_line.h"
 #include "platform/os/paths.h"
 #include "program_folder.h"
-#include "support/ui_modal_answerer.h"
+#include "support/ui_popup_answerer.h"
 #include "support/ui_window_script.h"
 
 #include <filesystem>

@@ -10,7 +10,7 @@
 #include "platform/settings/deployment.h"
 #include "platform/ui/browse_list.h"
 #include "program_folder.h"
-#include "support/ui_modal_answerer.h"
+#include "support/ui_popup_answerer.h"
 #include "support/ui_window_actions.h"
 #include "support/ui_window_script.h"
 

@@ -6,8 +6,8 @@
 
 #include "browse_fixture.h"
 #include "platform/browse/browse_manager.h"
+#include "support/ui_popup_answerer.h"
 #include "support/ui_recording_window.h"
-#include "support/ui_modal_answerer.h"
 
 namespace ui_test {
 namespace {

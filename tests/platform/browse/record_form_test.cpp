@@ -6,16 +6,17 @@
 #include <gtest/gtest.h>
 
 #include "browse_fixture.h"
-#include "platform/ui/message_box.h"
 #include "platform/browse/record_form.h"
+#include "platform/messages/next_answers.h"
+#include "platform/ui/message_box.h"
 #include "support/ui_recording_window.h"
-#include "support/ui_modal_answerer.h"
 
 namespace ui_test {
 namespace {
 
 using Strings = std::vector<std::string>;
-using tavlo::test::ModalAnswerer;
+using platform::messages::Answer;
+using platform::messages::NextAnswers;
 
 constexpr int kCtrlH = KeyCode(Qt::Key_H, kCtrl);
 
@@ -84,7 +85,7 @@ TEST_F(RecordFormTest, AnInsertAddsTheRecordAndCompletes) {
 TEST_F(RecordFormTest, ADuplicateInsertShowsTheKeyAndTheFormStaysOpen) {
     firms.file.ClearRecord();
     firms.errors.SetPresenter(&PresentMessage); // the file layer's messages as the program shows them
-    ModalAnswerer answerer;
+    NextAnswers answerer;
     const int response = Run(kRequestInsert, {[&] { Type("alfa"); }, [&] { Press("?OK"); },
                                               [&] {
                                                   EXPECT_TRUE(window.Running());
@@ -104,7 +105,7 @@ TEST_F(RecordFormTest, AnUntouchedChangeWritesNothing) {
     ASSERT_EQ(other.file.TryFetch("FIR:Key"), 0);
     other.record.SIRANO = 77;
     ASSERT_EQ(other.file.TryPut(), 0);
-    ModalAnswerer answerer;
+    NextAnswers answerer;
     EXPECT_EQ(Run(kRequestChange, {[&] { Press("?OK"); }}), kResponseCompleted);
     EXPECT_TRUE(answerer.Shown().empty()) << "nothing was written, so nothing clashed";
     Load("Alfa");
@@ -114,7 +115,7 @@ TEST_F(RecordFormTest, AnUntouchedChangeWritesNothing) {
 TEST_F(RecordFormTest, AChangeMadeElsewhereIsShownAndTheHistoryKeyBringsTheTypedValueBack) {
     Load("Alfa");
     FirmStation other(firms);
-    ModalAnswerer answerer;
+    NextAnswers answerer;
     const int response =
         Run(kRequestChange, {
                                 [&] {
@@ -145,12 +146,13 @@ TEST_F(RecordFormTest, AChangeMadeElsewhereIsShownAndTheHistoryKeyBringsTheTyped
 
 TEST_F(RecordFormTest, ADeleteAsksFirstAndTheWindowNeverShows) {
     struct Case {
-        const char* answer;
+        Answer answer;
+        const char* caption;
         int response;
         Strings names;
     };
-    for (const Case& c :
-         {Case{"&Hayır", kResponseCancelled, {"Alfa", "Beta"}}, Case{"&Evet", kResponseCompleted, {"Beta"}}}) {
+    for (const Case& c : {Case{Answer::No, "&Hayır", kResponseCancelled, {"Alfa", "Beta"}},
+                          Case{Answer::Yes, "&Evet", kResponseCompleted, {"Beta"}}}) {
         RecordingWindow deleteWindow(FormWindow());
         RecordForm deleter;
         Load("Alfa");
@@ -158,14 +160,14 @@ TEST_F(RecordFormTest, ADeleteAsksFirstAndTheWindowNeverShows) {
             deleter.Init(w, firms.file, kRequestDelete);
             return deleter.PrepareRecord();
         };
-        ModalAnswerer answerer({c.answer});
-        EXPECT_EQ(deleteWindow.Execute(), c.response) << c.answer;
-        EXPECT_FALSE(deleteWindow.Opened()) << c.answer;
+        NextAnswers answerer({c.answer});
+        EXPECT_EQ(deleteWindow.Execute(), c.response) << c.caption;
+        EXPECT_FALSE(deleteWindow.Opened()) << c.caption;
         ASSERT_EQ(answerer.Shown().size(), 1u);
         EXPECT_EQ(answerer.First().title, "Kayıt Silinecek");
         EXPECT_EQ(answerer.First().text, "Seçili kaydı silmek istediğinize emin misiniz?");
         EXPECT_EQ(answerer.First().buttons, (Strings{"&Evet", "&Hayır"}));
-        EXPECT_EQ(Names(), c.names) << c.answer;
+        EXPECT_EQ(Names(), c.names) << c.caption;
     }
 }
 

@@ -131,6 +131,25 @@ TEST(NextAnswers, AHookMadeMeanwhileTakesOverUntilItEnds) {
     testing::internal::GetCapturedStderr();
 }
 
+// The step sees each box before Show returns; a box it shows itself is recorded and answered in turn, the
+// outer box waiting for its answer until the step has ended.
+TEST(NextAnswers, TheStepRunsWithEachBoxBeforeShowReturns) {
+    testing::internal::CaptureStderr();
+    NextAnswers answers({Answer::No, Answer::Yes});
+    Strings steps;
+    answers.OnShown([&](const platform::messages::ShownMessage& shown) {
+        steps.push_back(shown.text);
+        if (shown.text == "dış") {
+            EXPECT_EQ(Show("iç", "", MessageIcon::None, MessageButtons::YesNo), Answer::Yes);
+        }
+    });
+    EXPECT_EQ(Show("dış", "", MessageIcon::None, MessageButtons::YesNo), Answer::No);
+    EXPECT_EQ(steps, (Strings{"dış", "iç"}));
+    ASSERT_EQ(answers.Shown().size(), 2u);
+    EXPECT_EQ(answers.Shown()[1].text, "iç");
+    testing::internal::GetCapturedStderr();
+}
+
 TEST(NextAnswers, MessagesOfAnotherThreadAreAnsweredAndRecorded) {
     testing::internal::CaptureStderr();
     NextAnswers answers({Answer::No, Answer::No, Answer::No, Answer::No});

@@ -139,6 +139,24 @@ TEST(MessageBox, TheHookPressesTheNextAnswerOrTheDefaultWhileTheBoxIsOpenAndModa
 }
 
 // Without the hook the user answers: Escape and the close button take the last button, Enter the default.
+// The step runs inside the box's own modal loop, while it is open and before its button is pressed.
+TEST(MessageBox, TheHooksStepRunsWithTheOpenBoxBeforeItIsAnswered) {
+    BoxWatcher watcher;
+    NextAnswers answers({Answer::No, Answer::Cancel});
+    std::vector<bool> openAndUnanswered;
+    answers.OnShown([&](const platform::messages::ShownMessage& shown) {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        openAndUnanswered.push_back(box != nullptr && box->isVisible() && box->text().toStdString() == shown.text &&
+                                    !watcher.seen.empty() && watcher.seen.back().pressed.empty());
+    });
+    EXPECT_EQ(Show("1", "Soru", MessageIcon::Question, MessageButtons::YesNo), Answer::No);
+    EXPECT_EQ(Show("2", "Soru", MessageIcon::Question, MessageButtons::YesNoCancel), Answer::Cancel);
+    EXPECT_EQ(openAndUnanswered, (std::vector<bool>{true, true}));
+    ASSERT_EQ(watcher.seen.size(), 2u);
+    EXPECT_EQ(watcher.seen[0].pressed, "&Hayır");
+    EXPECT_EQ(watcher.seen[1].pressed, "&Vazgeç");
+}
+
 TEST(MessageBox, TheUsersKeysAnswerWithoutTheHook) {
     struct Case {
         MessageButtons buttons;

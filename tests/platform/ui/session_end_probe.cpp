@@ -19,6 +19,9 @@
 namespace {
 
 using namespace platform::ui;
+using platform::messages::Answer;
+using platform::messages::MessageButtons;
+using platform::messages::MessageIcon;
 
 WindowSpec SmallLayout(const char* caption) {
     WindowSpec spec;
