@@ -6,11 +6,11 @@
 #include <map>
 #include <memory>
 
+#include "platform/browse/browse_manager.h"
 #include "platform/store/error_manager.h"
 #include "platform/store/file_manager.h"
 #include "platform/store/schema.h"
 #include "platform/text/locale.h"
-#include "platform/browse/browse_manager.h"
 
 namespace {
 

@@ -18,7 +18,7 @@ bool DropFromEnd(std::string& text, std::size_t count) {
             --start;
         }
         const auto lead = static_cast<unsigned char>(text[start]);
-        const std::size_t length = lead < 0x80           ? 1
+        const std::size_t length = lead < 0x80             ? 1
                                    : (lead & 0xE0) == 0xC0 ? 2
                                    : (lead & 0xF0) == 0xE0 ? 3
                                    : (lead & 0xF8) == 0xF0 ? 4

@@ -14,10 +14,10 @@ struct InstallJob {
 };
 
 enum class InstallOutcome {
-    Installed,      // the new file is in place and gone from the updater folder
-    NotVerified,    // its signature does not verify: nothing changed, it waits in the updater folder
-    NotInstalled,   // it could not be put in place: the program file is as it was
-    DownloadLeft,   // in place, but the updater folder still holds it (the next run installs it again)
+    Installed,    // the new file is in place and gone from the updater folder
+    NotVerified,  // its signature does not verify: nothing changed, it waits in the updater folder
+    NotInstalled, // it could not be put in place: the program file is as it was
+    DownloadLeft, // in place, but the updater folder still holds it (the next run installs it again)
 };
 
 // Installs one file so that the program file is at every moment either its old or its new version, whole:

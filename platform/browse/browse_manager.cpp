@@ -3,12 +3,12 @@
 
 #include <algorithm>
 
+#include "platform/browse/toolbar_manager.h"
 #include "platform/store/cursor.h"
 #include "platform/store/file_manager.h"
 #include "platform/text/chars.h"
 #include "platform/text/locale.h"
 #include "platform/ui/qt_text.h"
-#include "platform/browse/toolbar_manager.h"
 
 namespace platform::ui {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/store/cursor.h"
-#include "platform/store/file_manager.h"
 #include "platform/browse/browse_manager.h"
 #include "platform/browse/step_text_locator.h"
+#include "platform/store/cursor.h"
+#include "platform/store/file_manager.h"
 
 namespace platform::ui {
 
@@ -25,7 +25,7 @@ struct BrowseManager::Impl {
         bool shown;
     };
     std::unique_ptr<platform::store::Cursor> cursor;
-    std::vector<std::string> keys; // sort orders, counted from 1
+    std::vector<std::string> keys;       // sort orders, counted from 1
     std::vector<StepTextLocator*> steps; // the thumb's step table of each order; nullptr: no thumb
     std::vector<Range> ranges;
     std::vector<Field> fields;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/store/file_manager.h"
 #include "platform/browse/browse_manager.h"
+#include "platform/store/file_manager.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/qt_text.h"
 

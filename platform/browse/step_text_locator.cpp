@@ -40,14 +40,16 @@ void StepTextLocator::Init(int characters, bool caseSensitive) {
         return caseSensitive_ ? platform::text::Compare(a, b) : platform::text::CompareNoCase(a, b);
     };
     std::stable_sort(steps_.begin(), steps_.end(), [&](const auto& a, const auto& b) { return compare(a, b) < 0; });
-    steps_.erase(std::unique(steps_.begin(), steps_.end(), [&](const auto& a, const auto& b) { return compare(a, b) == 0; }),
-                 steps_.end());
+    steps_.erase(
+        std::unique(steps_.begin(), steps_.end(), [&](const auto& a, const auto& b) { return compare(a, b) == 0; }),
+        steps_.end());
 }
 
 std::size_t StepTextLocator::StepOf(std::string_view character) const {
-    auto after = std::upper_bound(steps_.begin(), steps_.end(), character, [this](std::string_view c, const std::string& step) {
-        return (caseSensitive_ ? platform::text::Compare(c, step) : platform::text::CompareNoCase(c, step)) < 0;
-    });
+    auto after =
+        std::upper_bound(steps_.begin(), steps_.end(), character, [this](std::string_view c, const std::string& step) {
+            return (caseSensitive_ ? platform::text::Compare(c, step) : platform::text::CompareNoCase(c, step)) < 0;
+        });
     return after == steps_.begin() ? 0 : std::size_t(after - steps_.begin()) - 1;
 }
 

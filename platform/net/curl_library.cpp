@@ -18,8 +18,7 @@ std::string DlError() {
 }
 
 // A function pointer from dlsym's object pointer, without a cast between the two kinds of pointer.
-template <typename Function>
-bool Symbol(void* handle, const char* symbol, Function& function) {
+template <typename Function> bool Symbol(void* handle, const char* symbol, Function& function) {
     ::dlerror();
     void* address = ::dlsym(handle, symbol);
     if (address == nullptr) {

@@ -88,7 +88,7 @@ public:
     // Writes back the record last read. kRecordChanged when another station changed or removed it since:
     // nothing is written and the buffer then holds the record as stored now.
     int TryPut();
-    int DeleteRecord();                      // the record last read; a walk goes on with its successor
+    int DeleteRecord(); // the record last read; a walk goes on with its successor
     // DeleteRecord of a record another station may have changed: kRecordChanged when it changed or removed
     // it since it was read; nothing is deleted and the buffer then holds the record as stored now.
     int TryDelete();

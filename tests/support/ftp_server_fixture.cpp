@@ -41,8 +41,7 @@ std::unique_ptr<FtpServer> FtpServer::Real(const std::string& root) {
 }
 
 std::unique_ptr<FtpServer> FtpServer::Recorded(const std::string& listing) {
-    return std::make_unique<FtpServer>(
-        std::vector<std::string>{"recorded", listing, kFtpTestUser, kFtpTestPassword});
+    return std::make_unique<FtpServer>(std::vector<std::string>{"recorded", listing, kFtpTestUser, kFtpTestPassword});
 }
 
 std::string FtpServer::HostAndPort() const {

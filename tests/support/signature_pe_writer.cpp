@@ -54,7 +54,8 @@ void WriteOptionalHeader(std::vector<std::uint8_t>& b, bool pe32Plus) {
     const std::size_t width = pe32Plus ? 8 : 4;
     const std::uint64_t values[] = {0x100000, 0x1000, 0x100000, 0x1000};
     for (std::size_t i = 0; i < 4; ++i)
-        pe32Plus ? PutU64(b, sizes + i * width, values[i]) : PutU32(b, sizes + i * width, static_cast<std::uint32_t>(values[i]));
+        pe32Plus ? PutU64(b, sizes + i * width, values[i])
+                 : PutU32(b, sizes + i * width, static_cast<std::uint32_t>(values[i]));
     PutU32(b, sizes + 4 * width + 4, 16); // number of data directories
 }
 

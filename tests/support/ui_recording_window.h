@@ -33,9 +33,9 @@ inline WindowSpec SmallWindow() {
 }
 
 inline std::string Describe(const Event& event) {
-    static const char* const names[] = {"None",         "Accepted",    "Selected",   "NewSelection", "AlertKey",
-                                        "ScrollUp",     "ScrollDown",  "PageUp",     "PageDown",     "ScrollTop",
-                                        "ScrollBottom", "Locate",      "ColumnEdge", "OpenWindow",   "CloseWindow",
+    static const char* const names[] = {"None",         "Accepted",    "Selected",    "NewSelection", "AlertKey",
+                                        "ScrollUp",     "ScrollDown",  "PageUp",      "PageDown",     "ScrollTop",
+                                        "ScrollBottom", "Locate",      "ColumnEdge",  "OpenWindow",   "CloseWindow",
                                         "Timer",        "HeaderClick", "ListResized", "ThumbMoved"};
     std::string text = names[int(event.kind)];
     if (!event.control.empty()) {

@@ -35,8 +35,8 @@ TEST(DayAccessCodeTest, ThePolynomialSettingIsASixteenBitNumber) {
         std::optional<std::uint16_t> value;
     };
     const Case cases[] = {
-        {"0x1021", 0x1021}, {"4129", 0x1021}, {" 0X8005 ", 0x8005}, {"65535", 0xFFFF},
-        {"", std::nullopt}, {"65536", std::nullopt}, {"0x", std::nullopt}, {"12ab", std::nullopt},
+        {"0x1021", 0x1021},   {"4129", 0x1021},        {" 0X8005 ", 0x8005}, {"65535", 0xFFFF},
+        {"", std::nullopt},   {"65536", std::nullopt}, {"0x", std::nullopt}, {"12ab", std::nullopt},
         {"-5", std::nullopt}, {"1,3,7", std::nullopt},
     };
     for (const Case& c : cases) {

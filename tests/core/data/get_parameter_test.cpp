@@ -167,7 +167,9 @@ TEST_F(ParameterTest, AnswerDoesNotDependOnEarlierLookups) {
 // Several names through one open answer what one lookup per name answers, in the names' order; a new name
 // asked twice is added once, and a name cut to fifty characters meets its record.
 TEST_F(ParameterTest, SeveralNamesAnswerAsSingleLookupsDo) {
-    Seed({{"A", "", "", {}, {}, "bir", ""}, {"B", "", "", {}, -1, "iki", ""}, {"C", "", "", {}, {}, "ü\tç", ""},
+    Seed({{"A", "", "", {}, {}, "bir", ""},
+          {"B", "", "", {}, -1, "iki", ""},
+          {"C", "", "", {}, {}, "ü\tç", ""},
           {std::string(50, 'K'), "", "", {}, {}, "uzun", ""}});
     const std::vector<std::string> names = {"C", "Yeni", "A", "B", "Yeni", std::string(50, 'K') + "FAZLA", "A"};
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/browse/browse_manager.h"
 #include "platform/store/error_manager.h"
 #include "platform/store/file_manager.h"
-#include "platform/browse/browse_manager.h"
 #include "platform/ui/layout.h"
 
 namespace ui_test {

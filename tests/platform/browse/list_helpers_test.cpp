@@ -8,8 +8,8 @@
 
 #include "browse_fixture.h"
 #include "platform/browse/browse_manager.h"
-#include "platform/ui/column_auto_sizer.h"
 #include "platform/browse/toolbar_manager.h"
+#include "platform/ui/column_auto_sizer.h"
 #include "platform/ui/wait_cursor.h"
 #include "support/ui_recording_window.h"
 

@@ -107,8 +107,7 @@ TEST_F(IniFile, AWriteKeepsTheFilesOwnFormAndFindsTheEntryItChanges) {
         const char* value;
         std::string after;
     } cases[] = {
-        {"UTF-8 mark", "\xEF\xBB\xBF[Main]\r\nXPos=10\r\n", "Main", "XPos", "42",
-         "\xEF\xBB\xBF[Main]\r\nXPos=42\r\n"},
+        {"UTF-8 mark", "\xEF\xBB\xBF[Main]\r\nXPos=10\r\n", "Main", "XPos", "42", "\xEF\xBB\xBF[Main]\r\nXPos=42\r\n"},
         {"UTF-8 text", "\xEF\xBB\xBF[Main]\r\nXPos=10\r\n", "Main", "Şube", "Çankaya",
          "\xEF\xBB\xBF[Main]\r\nXPos=10\r\n\xC5\x9E\x75\x62\x65=\xC3\x87\x61nkaya\r\n"},
         {"Windows-1254 behind a mark", "\xEF\xBB\xBF[Main]\r\nA=\xDE\r\n", "Main", "B", "ş",
@@ -254,9 +253,13 @@ TEST_F(IniFile, AWriteThatChangesNothingLeavesTheFileUntouched) {
         {"other case, trailing blanks", [&] { return WriteIniValue("MAIN", "xpos", "10   ", file_); }},
         {"quoted in the file", [&] { return WriteIniValue("Main", "quoted", "a b", file_); }},
         {"CR CR LF in the file", [&] { return WriteIniValue("Main", "Cr", "1", file_); }},
-        {"several", [&] { return WriteIniValues("Main", {{"XPos", "10"}, {"Cr", "1"}}, file_); }},
+        {"several",
+         [&] {
+             return WriteIniValues("Main", {{"XPos", "10"}, {"Cr", "1"}}, file_);
+         }},
         {"missing entry removed", [&] { return RemoveIniEntry("Main", "YPos", file_); }},
-        {"bookkeeping", [&] {
+        {"bookkeeping",
+         [&] {
              IniManager manager;
              manager.Setup(file_, 0, 0);
              manager.Shutdown();

@@ -39,9 +39,9 @@ TEST(WindowScript, FailsWhenTheWindowClosesBeforeEveryStepRan) {
         window.setupLevel = c.setupLevel;
         bool laterStepRan = false;
         tavlo::test::WindowScriptRun run;
-        EXPECT_NONFATAL_FAILURE(run = tavlo::test::RunWindowScript(
-                                    window, {[&] { window.PostClose(); }, [&] { laterStepRan = true; }}),
-                                "before every step of its script ran");
+        EXPECT_NONFATAL_FAILURE(
+            run = tavlo::test::RunWindowScript(window, {[&] { window.PostClose(); }, [&] { laterStepRan = true; }}),
+            "before every step of its script ran");
         EXPECT_FALSE(laterStepRan);
         EXPECT_EQ(run.stepsRun, c.expectedRun);
         // A zero-time timer still pending when the script ended must be dropped with it, not call it.
